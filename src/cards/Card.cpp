@@ -1,0 +1,92 @@
+#include "Card.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+const QImage& CardSheet()
+{
+    // Converted once to a direct-colour format so faces copy without a palette
+    // lookup on every draw.
+    static const QImage sheet = QImage(QStringLiteral(":/cards.png")).convertToFormat(QImage::Format_RGB32);
+    return sheet;
+}
+
+TCard::TCard(QWidget* owner) : QWidget(owner)
+{
+    setFixedSize(CardWidth, CardHeight);
+    // A card never takes the keyboard focus: clicking the table leaves it where it was.
+    setFocusPolicy(Qt::NoFocus);
+    show();
+}
+
+void TCard::DrawFace()
+{
+    Face = CardSheet().copy((Rank - 1) * CardWidth, Suit * CardHeight, CardWidth, CardHeight);
+    SeeThroughFace = QImage();
+    update();
+}
+
+void TCard::SetTransparent(bool on)
+{
+    if (SeeThrough == on)
+        return;
+    SeeThrough = on;
+    update();
+}
+
+void TCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!SeeThrough) {
+        painter.drawImage(0, 0, Face);
+        return;
+    }
+    if (SeeThroughFace.isNull() && !Face.isNull()) {
+        // The key colour is the picture's bottom-left pixel: the face's background.
+        const QRgb key = Face.pixel(0, Face.height() - 1);
+        SeeThroughFace = Face.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < SeeThroughFace.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(SeeThroughFace.scanLine(y));
+            for (int x = 0; x < SeeThroughFace.width(); ++x)
+                if ((line[x] & RGB_MASK) == (key & RGB_MASK))
+                    line[x] = 0;
+        }
+    }
+    painter.drawImage(0, 0, SeeThroughFace);
+}
+
+namespace {
+TShiftState ShiftOf(const QMouseEvent* event, bool isDouble)
+{
+    return {event->buttons(), event->modifiers(), isDouble};
+}
+} // namespace
+
+void TCard::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
+                    event->position().toPoint().y());
+}
+
+void TCard::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt turns the second press of a double-click into this event; the game sees
+    // it as a press carrying the double-click flag.
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), ShiftOf(event, true), event->position().toPoint().x(),
+                    event->position().toPoint().y());
+}
+
+void TCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
+                  event->position().toPoint().y());
+}
+
+void TCard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, ShiftOf(event, false), event->position().toPoint().x(), event->position().toPoint().y());
+}

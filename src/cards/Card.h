@@ -1,0 +1,71 @@
+#pragma once
+// A playing card on the table: a 72 x 96 widget showing one face cut from the
+// card sheet. The card knows its identity (Suit, Rank) and its fixed slot (Tag);
+// it knows nothing of piles or games: it draws its face and reports its mouse
+// events to whoever hooked them.
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+constexpr int CardWidth = 72;
+constexpr int CardHeight = 96;
+
+// The picture of all faces: 13 columns (Ace .. King) by 5 rows (clubs, diamonds,
+// hearts, spades, and a row of backs the game never shows), 72 x 96 a cell.
+// Loaded once from the program's resources.
+const QImage& CardSheet();
+
+// The mouse's state at an event: buttons held, modifier keys, and whether this
+// press is the second press of a double-click.
+struct TShiftState {
+    Qt::MouseButtons Buttons;
+    Qt::KeyboardModifiers Keys;
+    bool Double = false;
+};
+
+class TCard : public QWidget {
+    Q_OBJECT
+public:
+    using TButtonHandler = std::function<void(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
+    using TMoveHandler = std::function<void(TCard* sender, TShiftState shift, int x, int y)>;
+
+    // Creates a visible 72 x 96 card drawn on owner's surface (owner is also its
+    // parent and destroys it).
+    explicit TCard(QWidget* owner);
+
+    std::uint8_t Suit = 0; // 0 clubs, 1 diamonds, 2 hearts, 3 spades
+    std::uint8_t Rank = 1; // 1 Ace .. 13 King
+
+    int Tag() const { return SlotTag; }
+    void SetTag(int slot) { SlotTag = slot; }
+
+    // Copies the sheet cell ((Rank - 1) * 72, Suit * 96) into the card's own
+    // picture, unscaled.
+    void DrawFace();
+    const QImage& Picture() const { return Face; }
+
+    // While on, the colour of the picture's bottom-left pixel (the white of the
+    // face) is not painted, so the table shows through.
+    bool Transparent() const { return SeeThrough; }
+    void SetTransparent(bool on);
+
+    TButtonHandler OnMouseDown;
+    TButtonHandler OnMouseUp;
+    TMoveHandler OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int SlotTag = 0;
+    QImage Face;
+    QImage SeeThroughFace; // Face with the key colour cleared, made when needed
+    bool SeeThrough = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The deck's bookkeeping, free of any display: 52 fixed slots, each carrying an
+// identity (suit, rank); identities move between slots only by Exchange, and
+// SlotOf always tells which slot carries an identity. The card widgets (TTrump)
+// watch identity changes through FaceChanged and redraw their faces.
+
+#include <array>
+#include <cstdint>
+
+class TRandom;
+
+constexpr int SlotCount = 52;
+constexpr int SuitCount = 4;  // 0 clubs, 1 diamonds, 2 hearts, 3 spades
+constexpr int RankCount = 13; // 1 Ace .. 11 Jack, 12 Queen, 13 King
+
+struct TIdentity {
+    std::uint8_t Suit = 0; // 0 .. 3
+    std::uint8_t Rank = 1; // 1 .. 13
+    friend bool operator==(const TIdentity&, const TIdentity&) = default;
+};
+
+class TDeck {
+public:
+    virtual ~TDeck() = default;
+
+    // Gives every slot its sorted identity: slot i carries suit i div 13, rank
+    // (i mod 13) + 1. This is the identity part of laying out a fresh deck.
+    void ResetIdentities();
+
+    // Swaps the identities of slots a and b; redraws a, then b; then updates
+    // SlotOf for a's new identity, then b's.
+    void Exchange(int a, int b);
+
+    // Fisher-Yates over the slots: for n = 51 down to 1, exchange n with a draw
+    // 0 .. n. Draws 51 numbers from random.
+    void Shuffle(TRandom& random);
+
+    std::uint8_t Suit(int slot) const;
+    std::uint8_t Rank(int slot) const;
+    TIdentity Identity(int slot) const;
+    std::uint8_t SlotOf(int suit, int rank) const;
+
+protected:
+    // Called after a slot's identity is set or changed, in the order the faces
+    // are to be drawn.
+    virtual void FaceChanged(int slot) { (void)slot; }
+
+private:
+    std::array<TIdentity, SlotCount> Ids{};
+    std::array<std::array<std::uint8_t, RankCount + 1>, SuitCount> Slots{}; // [suit][rank]
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The back of the cards.
+
+#include "Canvas.h"
+
+TCanvas CardBack();
