@@ -1,0 +1,88 @@
+// The mouse on a card: pick up the top card of a tableau pile, drag it, drop
+// it; or double-click it to send it to its hour on the dial.
+#include "Table.h"
+
+#include "RunError.h"
+#include "TableInternal.h"
+
+#include <cstdint>
+
+using namespace table_detail;
+
+void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
+{
+    // A second button pressed during a drag does nothing.
+    if (IsDragging)
+        return;
+    // Dial cards and covered tableau cards stay put.
+    if (!IsTopCard(s))
+        return;
+    // The pointer is within the card, so the grab point always fits; check it
+    // before the card leaves its pile all the same.
+    const auto grabX = isDouble ? std::uint16_t{0} : CheckRange<std::uint16_t>(x, 0, UINT16_MAX);
+    const auto grabY = isDouble ? std::uint16_t{0} : CheckRange<std::uint16_t>(y, 0, UINT16_MAX);
+
+    TakeCard(Places[s].Pile);
+    View.BringToFront(s);
+    if (isDouble) {
+        // The second press of a double-click: straight to the dial if it fits
+        // there, else back. No drag.
+        DropCard(ClockPile(s), s);
+    } else {
+        GrabXPos = grabX;
+        GrabYPos = grabY;
+        IsDragging = true;
+    }
+}
+
+// x, y are the pointer within the card. The card follows the pointer on each
+// axis on its own, as long as it stays whole on the table; it is not pushed to
+// the edge.
+void TTable::CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight)
+{
+    if (!IsDragging)
+        return;
+    CheckSlot(s);
+    TPoint pos = View.CardPos(s);
+    const int nl = pos.x + RideX + x - GrabXPos;
+    const int nt = pos.y + RideY + y - GrabYPos;
+    if (nl >= 0 && nl <= tableWidth - CardW)
+        pos.x = nl;
+    if (nt >= 0 && nt <= tableHeight - CardH)
+        pos.y = nt;
+    View.MoveCard(s, pos.x, pos.y);
+}
+
+void TTable::CardMouseUp(int s)
+{
+    if (IsDragging) {
+        try {
+            DropCard(DropPile(s), s);
+        } catch (...) {
+            // Never leave a drag running that no release can end: every later
+            // press would be ignored.
+            IsDragging = false;
+            throw;
+        }
+        // With auto-play on, the sweep inside DropCard has run by now.
+        IsDragging = false;
+    }
+    // The only place a win is seen.
+    CheckClear();
+}
+
+// Left of the dial's edge a card goes to its hour, wherever it was released.
+// Over the tableau, the column and row under the card's corner name the pile.
+// Anywhere else (only reachable on an enlarged window) the card goes back to
+// the pile it came from, so a drop always ends the drag with the card on a pile.
+int TTable::DropPile(int s) const
+{
+    const TPoint pos = View.CardPos(CheckSlot(s));
+    if (pos.x < DialEdge)
+        return ClockPile(s);
+    const int column = (pos.x - ColumnOrigin) / ColumnStep;
+    const int row = pos.y / RowHeight;
+    if (column >= 1 && column <= 4 && row >= 0 && row <= 1)
+        return column + 4 * row;
+    return Places[s].Pile;
+}
