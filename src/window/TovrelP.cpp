@@ -1,15 +1,16 @@
-// The program entry. For now: the 52 cards fanned as a fresh deck lays them out.
-#include "Trump.h"
-
-#include <QApplication>
+// The program entry: the application, the main window, and the message loop
+// until the window is closed.
+#include "TovrelApp.h"
+#include "TovrelU.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QWidget form;
-    form.resize(960, 685);
-    TTrump trump;
-    trump.CreateCards(&form);
-    form.show();
+    TApplication app(argc, argv);
+    TFormClock FormClock;
+    FormClock.show();
+    // Take the keyboard focus at once, as a program started by the player does,
+    // so the rules text has it from the start even where no window manager
+    // hands it over.
+    FormClock.activateWindow();
     return app.exec();
 }

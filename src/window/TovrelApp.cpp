@@ -1,0 +1,131 @@
+#include "TovrelApp.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+QString ApplicationTitle(const QString& programFile)
+{
+    QString name = QFileInfo(programFile).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+void InstallJapaneseFonts()
+{
+    struct TFace {
+        const char* Name;
+        QStringList Substitutes;
+    };
+    const TFace faces[] = {
+        {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}},
+        {"ＭＳ ゴシック", {"IPAGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK JP"}},
+        {"ＭＳ 明朝", {"IPAMincho", "Noto Serif CJK JP", "Noto Sans CJK JP"}},
+    };
+    // Whatever else is installed that writes Japanese comes last.
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const TFace& face : faces) {
+        QStringList substitutes = face.Substitutes;
+        if (!japanese.isEmpty() && !substitutes.contains(japanese.first()))
+            substitutes << japanese.first();
+        QFont::insertSubstitutions(QString::fromUtf8(face.Name), substitutes);
+    }
+}
+
+// --- start-up --------------------------------------------------------------
+
+namespace
+{
+
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray File;
+    int Line;
+    QByteArray Function;
+    QByteArray Category;
+    QString Text;
+};
+
+QtMessageHandler UsualHandler = nullptr;
+bool Holding = false;
+
+std::vector<THeldMessage>& Held()
+{
+    static std::vector<THeldMessage> messages;
+    return messages;
+}
+
+void StartupHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // The only fatal error while the application object starts is that no
+        // window system could be reached.
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "TovrelP needs a graphical desktop: no display could be opened (DISPLAY is '%s').\n",
+                     display.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (Holding)
+        Held().push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+} // namespace
+
+TStartupGuard::TStartupGuard()
+{
+    Holding = true;
+    UsualHandler = qInstallMessageHandler(StartupHandler);
+}
+
+TStartupGuard::~TStartupGuard()
+{
+    Release();
+}
+
+void TStartupGuard::Release()
+{
+    if (!Holding)
+        return;
+    Holding = false;
+    qInstallMessageHandler(UsualHandler);
+    const std::vector<THeldMessage> held = std::exchange(Held(), {});
+    for (const THeldMessage& message : held) {
+        const QMessageLogContext context(message.File.isEmpty() ? nullptr : message.File.constData(), message.Line,
+                                         message.Function.isEmpty() ? nullptr : message.Function.constData(),
+                                         message.Category.isEmpty() ? nullptr : message.Category.constData());
+        qt_message_output(message.Type, context, message.Text);
+    }
+}
+
+// --- the application -------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplication(argc, argv)
+{
+    Release();
+    InstallJapaneseFonts();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    // No exception may unwind through Qt's event loop: the handler that raised
+    // it is abandoned here and its event counts as not handled.
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void TApplication::ShowRunError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,338 @@
+#include "TovrelU.h"
+
+#include "RunError.h"
+#include "TovrelApp.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <thread>
+
+namespace
+{
+const QString AutoCaption = QStringLiteral("自動");   // the auto button offers auto-play
+const QString ManualCaption = QStringLiteral("手動"); // ... or the way back to manual play
+} // namespace
+
+TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std::move(clock)), Game(*this)
+{
+    setupUi(this);
+    ApplyFontPixelSizes();
+
+    QPalette window = palette();
+    window.setColor(QPalette::Window, clBtnFace);
+    setPalette(window);
+    QPalette memo = MemoRule->palette();
+    memo.setColor(QPalette::Base, clOlive);
+    MemoRule->setPalette(memo);
+    SetPanelTimeColour(clBtnFace);
+
+    // The close button keeps its distance from the right edge when the window
+    // is resized; the other buttons keep theirs from the left.
+    CloseButtonMargin = PanelMain->width() - ButtonClose->geometry().right() - 1;
+    // The table area never takes the keyboard focus, nor do its scroll bars.
+    TableArea->viewport()->setFocusPolicy(Qt::NoFocus);
+    TableArea->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    TableArea->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+
+    MemoRule->installEventFilter(this);
+    MemoRule->viewport()->installEventFilter(this);
+    MemoRule->setFocus();
+
+    // Every handler runs guarded: an error in the game shows the error box and
+    // abandons just that handler.
+    const auto on = [this](QPushButton* button, void (TFormClock::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    };
+    on(ButtonStart, &TFormClock::ButtonStartClick);
+    on(ButtonNew, &TFormClock::ButtonNewClick);
+    on(ButtonGiveUp, &TFormClock::ButtonGiveUpClick);
+    on(ButtonJidou, &TFormClock::ButtonJidouClick);
+    on(ButtonRule, &TFormClock::ButtonRuleClick);
+    on(ButtonClose, &TFormClock::ButtonCloseClick);
+
+    TimerSakusei = new QTimer(this);
+    TimerSakusei->setTimerType(Qt::PreciseTimer);
+    TimerSakusei->setInterval(1);
+    connect(TimerSakusei, &QTimer::timeout, this, [this] { RunHandler([this] { TimerSakuseiTimer(); }); });
+
+    // The window opens in the middle of the screen.
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+
+    FormCreate();
+    TimerSakusei->start();
+}
+
+TFormClock::~TFormClock()
+{
+    // The rules text outlives this part of the window while Qt takes the
+    // widgets down; it must not report its lost focus to a window that is gone.
+    MemoRule->removeEventFilter(this);
+    MemoRule->viewport()->removeEventFilter(this);
+}
+
+void TFormClock::FormCreate()
+{
+    Game.InitLayout();
+}
+
+void TFormClock::DrawTable()
+{
+    QImage& canvas = ImageTable->Canvas();
+    QPainter painter(&canvas);
+    painter.fillRect(canvas.rect(), clTeal);
+    for (int p = 1; p <= PileTotal; ++p) {
+        const TPoint anchor = Game.PilePos(p);
+        painter.fillRect(anchor.x, anchor.y, PileSpotWidth, PileSpotHeight, clAqua);
+    }
+    painter.end();
+    ImageTable->update();
+}
+
+void TFormClock::TimerSakuseiTimer()
+{
+    if (Game.Playing()) {
+        // Minutes and seconds only: after 59:59 the display starts again from 0.
+        const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Now() - StartTime).count();
+        const QString text =
+            QString::asprintf("%3d分%2d秒", static_cast<int>(elapsed / 60 % 60), static_cast<int>(elapsed % 60));
+        if (PanelTime->text() != text)
+            PanelTime->setText(text);
+        return;
+    }
+
+    // No game: scatter faces over the table.
+    if (!Deck)
+        CreateDeck();
+    Deck->HideAll();
+    if (ImageTable->minimumSize() != QSize(0, 0))
+        ImageTable->setMinimumSize(0, 0); // no card shows, so the table needs no more room than the window's
+    // Three draws in this order: where, across the whole client area, then which face.
+    const int x = static_cast<int>(Chance.RandomBelow(width())) - CardWidth / 2;
+    const int y = static_cast<int>(Chance.RandomBelow(height())) - CardHeight / 2;
+    const int c = static_cast<int>(Chance.RandomBelow(SlotCount));
+    ImageTable->Stamp(Deck->Cards[c]->Picture(), x, y);
+}
+
+void TFormClock::CreateDeck()
+{
+    Deck = std::make_unique<TTrump>();
+    Deck->CreateCards(ImageTable);
+    Game.SetTrump(Deck.get());
+    Deck->SetMouseEvents([this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x,
+                                int y) { RunHandler([&] { CardMouseDown(sender, button, shift, x, y); }); },
+                         [this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y) {
+                             RunHandler([&] { CardMouseUp(sender, button, shift, x, y); });
+                         },
+                         [this](TCard* sender, TShiftState shift, int x, int y) {
+                             RunHandler([&] { CardMouseMove(sender, shift, x, y); });
+                         });
+}
+
+// --- buttons -----------------------------------------------------------------
+
+void TFormClock::StartGame()
+{
+    // A press before the first tick finds no deck yet: make it as that tick would.
+    if (!Deck)
+        CreateDeck();
+    DrawTable();
+    Game.StartGame();
+    StartTime = Now();
+    SetPanelTimeColour(clSilver);
+    ButtonJidou->setText(AutoCaption);
+}
+
+void TFormClock::ButtonStartClick()
+{
+    StartGame();
+}
+
+void TFormClock::ButtonNewClick()
+{
+    if (!Deck)
+        CreateDeck();
+    Deck->Shuffle(Chance);
+    StartGame();
+}
+
+void TFormClock::ButtonGiveUpClick()
+{
+    Game.GameOver(false);
+}
+
+void TFormClock::ButtonJidouClick()
+{
+    // Switching on sweeps the tableau at once; the button already offers the
+    // way back while the cards slide.
+    if (!Game.AutoMode()) {
+        ButtonJidou->setText(ManualCaption);
+        ButtonJidou->repaint();
+    }
+    ButtonJidou->setText(Game.ToggleAutoMode() ? ManualCaption : AutoCaption);
+}
+
+void TFormClock::ButtonRuleClick()
+{
+    MemoRule->setVisible(MemoRule->isHidden());
+}
+
+void TFormClock::ButtonCloseClick()
+{
+    close();
+}
+
+void TFormClock::MemoRuleClick()
+{
+    MemoRule->hide();
+}
+
+bool TFormClock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MemoRule && event->type() == QEvent::FocusOut) {
+        // Only a move of the focus inside the window counts: the window losing
+        // its activation, or the text's own context menu, leave the text alone.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            MemoRuleClick();
+    } else if (watched == MemoRule->viewport() && event->type() == QEvent::MouseButtonPress &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        MemoRuleClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- cards and the mouse -----------------------------------------------------
+
+void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift, int x, int y)
+{
+    Game.CardMouseDown(sender->Tag(), shift.Double, x, y);
+}
+
+void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
+{
+    // A drag stays inside the part of the table that can be seen, so dragging
+    // alone never makes the table scroll.
+    const QWidget* visible = TableArea->viewport();
+    Game.CardMouseMove(sender->Tag(), x, y, visible->width(), visible->height());
+}
+
+void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
+{
+    Game.CardMouseUp(sender->Tag());
+}
+
+TCard* TFormClock::Card(int s) const
+{
+    if (!Deck)
+        throw ERangeError();
+    return Deck->Cards[CheckRange<std::size_t>(s, 0, SlotCount - 1)];
+}
+
+TPoint TFormClock::CardPos(int s) const
+{
+    const QPoint pos = Card(s)->pos();
+    return {pos.x(), pos.y()};
+}
+
+void TFormClock::MoveCard(int s, int left, int top)
+{
+    Card(s)->move(left, top);
+    FitTableToCards();
+}
+
+void TFormClock::BringToFront(int s)
+{
+    Card(s)->raise();
+}
+
+void TFormClock::ShowCard(int s)
+{
+    Card(s)->show();
+    FitTableToCards();
+}
+
+void TFormClock::SetCardTransparent(int s, bool on)
+{
+    Card(s)->SetTransparent(on);
+}
+
+void TFormClock::PaintCardNow(int s)
+{
+    using std::chrono::steady_clock;
+    std::this_thread::sleep_until(LastSlideStep + SlidePause); // no events are handled meanwhile
+    LastSlideStep = steady_clock::now();
+    Card(s)->repaint();
+}
+
+void TFormClock::MarkWin()
+{
+    SetPanelTimeColour(clFuchsia);
+}
+
+void TFormClock::ShowMessage(const std::string& text)
+{
+    // The game spaces its messages with carriage returns; here they are line
+    // breaks. Without a parent the box opens in the middle of the screen.
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), shown,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+// --- layout ------------------------------------------------------------------
+
+void TFormClock::ApplyFontPixelSizes()
+{
+    // The design sizes its fonts in pixels, which a design file's font cannot
+    // hold; it notes them beside the font as "fontPixelSize". The window's own
+    // font comes first, so that the controls inherit it.
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        const QVariant pixels = widget->property("fontPixelSize");
+        if (!pixels.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(pixels.toInt());
+        widget->setFont(font);
+    }
+}
+
+void TFormClock::FitTableToCards()
+{
+    QRect shown;
+    for (const TCard* card : Deck->Cards)
+        if (card != nullptr && !card->isHidden())
+            shown |= card->geometry();
+    ImageTable->setMinimumSize(std::max(0, shown.right() + 1), std::max(0, shown.bottom() + 1));
+}
+
+void TFormClock::LayOut()
+{
+    // The panel keeps its height along the bottom; the table takes the rest.
+    const int panel = PanelMain->height();
+    PanelMain->setGeometry(0, height() - panel, width(), panel);
+    TableArea->setGeometry(0, 0, width(), height() - panel);
+    ButtonClose->move(PanelMain->width() - CloseButtonMargin - ButtonClose->width(), ButtonClose->y());
+}
+
+void TFormClock::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void TFormClock::SetPanelTimeColour(const QColor& colour)
+{
+    QPalette panel = PanelTime->palette();
+    panel.setColor(QPalette::Window, colour);
+    PanelTime->setPalette(panel);
+}

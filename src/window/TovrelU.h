@@ -1,0 +1,123 @@
+#pragma once
+// The main window: the table with its cards, the bottom panel with the six
+// buttons and the time, and the rules text over the middle of the table. It owns
+// the game (TTable), the deck and the one random source, turns Qt's events into
+// calls on the game and shows on screen what the game does.
+//
+// Its one timer ticks every millisecond. While a game runs, each tick shows the
+// time spent on it; while none runs, the first tick makes the deck and every tick
+// hides the cards and stamps one random face onto the table picture.
+
+#include "RandomBelow.h"
+#include "Table.h"
+#include "TableView.h"
+#include "Trump.h"
+#include "ui_TovrelU.h"
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// The window's colours.
+constexpr QColor clTeal{0, 128, 128};      // the table
+constexpr QColor clAqua{0, 255, 255};      // the spot of an empty pile
+constexpr QColor clOlive{128, 128, 0};     // behind the rules text
+constexpr QColor clSilver{192, 192, 192};  // the time panel during a game
+constexpr QColor clFuchsia{255, 0, 255};   // the time panel after a win
+constexpr QColor clBtnFace{240, 240, 240}; // the window and its panels
+
+// The spot painted where each pile stands; a card on it covers it completely.
+constexpr int PileSpotWidth = 60;
+constexpr int PileSpotHeight = 80;
+
+// A slide is 100 steps. Plain repaints are so fast that a slide would be over
+// before the eye sees it, so each step starts at least this long after the one
+// before: a slide then lasts about 0.2 s.
+constexpr std::chrono::microseconds SlideStepPause{2000};
+
+class TFormClock : public QWidget, public Ui::TFormClock, public TTableView
+{
+    Q_OBJECT
+public:
+    // Where the time comes from: a clock that never jumps (the game's time must
+    // not follow changes of the wall clock). Tests give their own.
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit TFormClock(TClock clock = &std::chrono::steady_clock::now, QWidget* parent = nullptr);
+    ~TFormClock() override;
+
+    // The timer, 1 ms, running from creation. Made here rather than in the form's
+    // design because it is not a widget.
+    QTimer* TimerSakusei = nullptr;
+
+    // --- handlers --------------------------------------------------------------
+    void FormCreate();
+    // Paints the empty table: teal, with an aqua spot on each of the twenty piles.
+    void DrawTable();
+    void TimerSakuseiTimer();
+
+    void ButtonStartClick();
+    void ButtonNewClick();
+    void ButtonGiveUpClick();
+    void ButtonJidouClick();
+    void ButtonRuleClick();
+    void ButtonCloseClick();
+    // A click on the rules text, or the text losing the keyboard focus, hides it.
+    void MemoRuleClick();
+
+    // Hooked on every card: every mouse button drags alike.
+    void CardMouseDown(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y);
+    void CardMouseMove(TCard* sender, TShiftState shift, int x, int y);
+    void CardMouseUp(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y);
+
+    // --- what the window holds -------------------------------------------------
+    TTable& Table() { return Game; }
+    TTrump* Trump() { return Deck.get(); }
+    TRandom& Random() { return Chance; }
+    const QImage& TablePicture() const { return ImageTable->Picture(); }
+
+    // The least time between two steps of a slide (SlideStepPause; zero paints
+    // the steps as fast as they come).
+    std::chrono::microseconds SlidePause = SlideStepPause;
+
+    // --- the game's view of the screen -----------------------------------------
+    TPoint CardPos(int s) const override;
+    void MoveCard(int s, int left, int top) override;
+    void BringToFront(int s) override;
+    void ShowCard(int s) override;
+    void SetCardTransparent(int s, bool on) override;
+    void PaintCardNow(int s) override;
+    void MarkWin() override;
+    void ShowMessage(const std::string& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Deal, start the clock, and show the panel and the auto button as a new
+    // game has them.
+    void StartGame();
+    // The deck and its cards, hooked to the mouse handlers; made by the first
+    // tick, or by a start press that comes before it.
+    void CreateDeck();
+    TCard* Card(int s) const;
+    // The table grows with the cards shown on it, so that scroll bars come up
+    // when a card reaches past the visible table.
+    void FitTableToCards();
+    void ApplyFontPixelSizes();
+    void LayOut();
+    void SetPanelTimeColour(const QColor& colour);
+
+    TClock Now;
+    TTable Game;
+    std::unique_ptr<TTrump> Deck;
+    TRandom Chance;
+    std::chrono::steady_clock::time_point StartTime{};
+    std::chrono::steady_clock::time_point LastSlideStep{};
+    int CloseButtonMargin = 0; // from the close button's right edge to the panel's
+};

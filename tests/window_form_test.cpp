@@ -1,0 +1,899 @@
+// The main window: its design, the timer (time display and idle scatter), the
+// table picture, the buttons, the rules text and its focus, the end messages,
+// the slide's pacing, scrolling, card dragging, the last-resort error box and
+// the program's start without a display. Runs on the offscreen platform with the
+// game's own application object (WindowTestMain.cpp).
+#include "RunError.h"
+#include "TovrelApp.h"
+#include "TovrelU.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ostream>
+
+// Readable failures for the Qt values compared here.
+void PrintTo(const QColor& colour, std::ostream* out)
+{
+    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
+}
+void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
+}
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// The twenty pile anchors of the designed table, pile 1 first.
+const std::array<QPoint, 21> Anchor{{
+    {},         {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330},
+    {794, 330}, {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497},
+    {260, 530}, {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
+}};
+
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A clock the tests move by hand.
+struct TManualClock {
+    SteadyClock::time_point Now{1000h};
+};
+
+// A window on screen whose timer the test drives by hand and whose slides run
+// unpaced.
+template <typename TForm = TFormClock> std::unique_ptr<TForm> OpenForm(TManualClock& clock)
+{
+    auto form = std::make_unique<TForm>([&clock] { return clock.Now; });
+    form->TimerSakusei->stop();
+    form->SlidePause = {};
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+}
+
+// What a message box showed.
+struct TSeenBox {
+    std::string Title;
+    std::string Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    int ButtonCount = 0;
+    bool HasParent = true;
+    QPoint Centre;
+};
+
+// Answers every modal message box that opens while it lives: inspect runs while
+// a box is open, then its OK button is pressed.
+class TMessageAnswerer
+{
+public:
+    explicit TMessageAnswerer(std::function<void(QMessageBox&)> inspect = {}) : Inspect(std::move(inspect))
+    {
+        Poll.setInterval(5);
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (Busy || box == nullptr || !box->isVisible())
+                return;
+            TSeenBox seen;
+            seen.Title = Text(box->windowTitle());
+            seen.Text = Text(box->text());
+            seen.Icon = box->icon();
+            seen.Buttons = box->standardButtons();
+            seen.ButtonCount = static_cast<int>(box->buttons().size());
+            seen.HasParent = box->parentWidget() != nullptr;
+            seen.Centre = box->frameGeometry().center();
+            All.push_back(seen);
+            if (Inspect) {
+                Busy = true; // the inspection may run the event loop
+                Inspect(*box);
+                Busy = false;
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        Poll.start();
+    }
+
+    int Answered() const { return static_cast<int>(All.size()); }
+    const TSeenBox& Seen() const { return All.front(); }
+
+    std::vector<TSeenBox> All;
+
+private:
+    std::function<void(QMessageBox&)> Inspect;
+    bool Busy = false;
+    QTimer Poll;
+};
+
+class FormClockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Form = OpenForm(Time); }
+
+    TCard* Card(int slot) const { return Form->Trump()->Cards[slot]; }
+    QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
+    void Start() { QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); }
+    // Moves the top card of pile from onto pile to, and returns its slot.
+    int MoveTop(int from, int to)
+    {
+        TTable& table = Form->Table();
+        const int s = table.PileCards(from, table.PileCount(from));
+        table.TakeCard(from);
+        table.PutCard(to, s);
+        return s;
+    }
+
+    TManualClock Time;
+    std::unique_ptr<TFormClock> Form;
+};
+
+// --- the design ------------------------------------------------------------------
+
+TEST_F(FormClockTest, ControlsStandWhereTheDesignPutsThem)
+{
+    struct TControl {
+        const char* Name;
+        const char* Parent;
+        QRect Place; // within the parent
+        const char* Caption;
+    };
+    const TControl controls[] = {
+        {"ImageTable", "TFormClock", {0, 0, 960, 644}, nullptr},
+        {"PanelMain", "TFormClock", {0, 644, 960, 41}, nullptr},
+        {"ButtonClose", "PanelMain", {874, 11, 75, 25}, "終了"},
+        {"ButtonStart", "PanelMain", {32, 12, 75, 25}, "ゲーム開始"},
+        {"ButtonNew", "PanelMain", {126, 12, 75, 25}, "新しいゲーム"},
+        {"ButtonGiveUp", "PanelMain", {213, 13, 75, 25}, "ギブアップ"},
+        {"PanelTime", "PanelMain", {382, 12, 145, 24}, "\u3000分\u3000秒"},
+        {"ButtonRule", "PanelMain", {746, 11, 75, 25}, "ルール"},
+        {"ButtonJidou", "PanelMain", {586, 14, 75, 25}, "自動"},
+        {"MemoRule", "TFormClock", {120, 32, 753, 569}, nullptr},
+    };
+    EXPECT_EQ(Text(Form->windowTitle()), "トランプソリテア\u3000ラズミナ");
+    EXPECT_EQ(Form->size(), QSize(960, 685));
+    EXPECT_GT(Form->maximumWidth(), 960) << "the window can be resized";
+    for (const TControl& control : controls) {
+        SCOPED_TRACE(control.Name);
+        auto* widget = Form->findChild<QWidget*>(control.Name);
+        ASSERT_NE(widget, nullptr);
+        QWidget* parent = Form->objectName() == control.Parent ? Form.get() : Form->findChild<QWidget*>(control.Parent);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_TRUE(parent->isAncestorOf(widget));
+        EXPECT_EQ(QRect(widget->mapTo(parent, QPoint(0, 0)), widget->size()), control.Place);
+        if (control.Caption == nullptr)
+            continue;
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            EXPECT_EQ(Text(button->text()), control.Caption);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            EXPECT_EQ(Text(label->text()), control.Caption);
+        else
+            ADD_FAILURE() << "a caption on a control that shows none";
+    }
+    EXPECT_EQ(Form->TimerSakusei->interval(), 1);
+    EXPECT_EQ(Form->TimerSakusei->timerType(), Qt::PreciseTimer);
+}
+
+TEST_F(FormClockTest, ColoursOfTheWindowPanelsAndRulesText)
+{
+    EXPECT_EQ(Form->palette().color(QPalette::Window), clBtnFace);
+    EXPECT_EQ(Form->PanelMain->palette().color(QPalette::Window), clBtnFace);
+    EXPECT_EQ(PanelTimeColour(), clBtnFace);
+    EXPECT_EQ(Form->MemoRule->palette().color(QPalette::Base), clOlive);
+    // Rendered, not only asked for: the rules text's background and, before the
+    // first tick made a table picture, the window's colour where the table is.
+    const QImage shot = Form->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(800, 40)), clOlive);
+    EXPECT_EQ(QColor(shot.pixel(40, 620)), clBtnFace);
+}
+
+TEST_F(FormClockTest, FontsAreTheDesignsJapaneseFontsAtTheirPixelHeights)
+{
+    struct TFontCase {
+        const char* Widget;
+        const char* Family;
+        int Pixels;
+    };
+    const TFontCase cases[] = {
+        {"TFormClock", "ＭＳ Ｐゴシック", 12},
+        {"ButtonStart", "ＭＳ Ｐゴシック", 12},
+        {"PanelTime", "ＭＳ ゴシック", 13},
+        {"MemoRule", "ＭＳ 明朝", 19},
+    };
+    for (const TFontCase& c : cases) {
+        SCOPED_TRACE(c.Widget);
+        QWidget* widget = Form->objectName() == c.Widget ? Form.get() : Form->findChild<QWidget*>(c.Widget);
+        ASSERT_NE(widget, nullptr);
+        const QFont font = widget->font();
+        EXPECT_EQ(Text(font.family()), c.Family);
+        EXPECT_EQ(font.pixelSize(), c.Pixels);
+        // The name stands for a Japanese font that is really installed here.
+        const QStringList substitutes = QFont::substitutes(QString::fromUtf8(c.Family));
+        EXPECT_TRUE(substitutes.contains(QFontInfo(font).family(), Qt::CaseInsensitive))
+            << Text(QFontInfo(font).family()) << " / " << Text(substitutes.join(QLatin1Char(',')));
+    }
+}
+
+TEST_F(FormClockTest, RulesTextHoldsTheTwentyNineLines)
+{
+    const std::vector<std::string> lines{
+        "",  "  レイアウト",
+        "",  "  \u3000左に時計の文字盤のように特定の１２枚のカードが置いてあります。",
+        "",  "    特定の１２枚のカードは実行画面を見てください。",
+        "",  "    右に残りのカードが８つの山になって置いてあります。",
+        "",  "  目的",
+        "",  "    文字盤のカードの上に，同じスートでランクが１大きいカードを乗せて",
+        "",  "    時計のように１時から12時まで数が揃うようにします。",
+        "",  "  カードの移動",
+        "",  "    山のトップカード（一番上のカード）を動かすことができます。",
+        "",  "    時計に移す場合，同じスートでランクが１小さいカードの上に移せます。",
+        "",  "    山に移す場合，スートに関係なくランクが１大きいカードの上に移せます。",
+        "",  "  操作",
+        "",  "  \u3000移したいカードをドラッグします。",
+        "",  "    時計に移す場合は，移したいカードをダブルクリックしても移せます。",
+        " ",
+    };
+    std::vector<std::string> shown;
+    for (const QString& line : Form->MemoRule->toPlainText().split(QLatin1Char('\n')))
+        shown.push_back(Text(line));
+    EXPECT_EQ(shown, lines);
+    EXPECT_FALSE(Form->MemoRule->isReadOnly());
+}
+
+TEST_F(FormClockTest, TabOrderRunsFromTheRulesTextAlongThePanel)
+{
+    // The Tab key walks the buttons in the panel's order; leaving the rules
+    // text by Tab hides it like any other loss of focus.
+    ASSERT_TRUE(Form->MemoRule->hasFocus());
+    const std::vector<QWidget*> expected{Form->ButtonClose, Form->ButtonStart, Form->ButtonNew,  Form->ButtonGiveUp,
+                                         Form->ButtonRule,  Form->ButtonJidou, Form->ButtonClose};
+    std::vector<QWidget*> visited;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(Form->MemoRule->isHidden());
+}
+
+// --- the timer ---------------------------------------------------------------------
+
+TEST_F(FormClockTest, TimeShownIsMinutesAndSecondsOfTheMonotonicClock)
+{
+    struct TClockCase {
+        SteadyClock::duration Elapsed;
+        const char* Shown;
+    };
+    const TClockCase cases[] = {
+        {0s, "  0分 0秒"},          {999ms, "  0分 0秒"}, {65s, "  1分 5秒"},
+        {59min + 59s, " 59分59秒"}, {1h, "  0分 0秒"},    {1h + 61s, "  1分 1秒"},
+    };
+    Start();
+    const SteadyClock::time_point started = Time.Now;
+    const std::uint32_t seed = Form->Random().Seed;
+    for (const TClockCase& c : cases) {
+        Time.Now = started + c.Elapsed;
+        Form->TimerSakuseiTimer();
+        EXPECT_EQ(Text(Form->PanelTime->text()), c.Shown);
+    }
+    EXPECT_EQ(Form->Random().Seed, seed) << "a tick during a game draws no random numbers";
+}
+
+TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
+{
+    ASSERT_EQ(Form->Trump(), nullptr);
+    ASSERT_TRUE(Form->TablePicture().isNull());
+    // Every tick centres a face on a random point of the whole client area.
+    ASSERT_EQ(Form->size(), QSize(960, 685));
+
+    for (int tick = 0; tick < 80; ++tick) {
+        SCOPED_TRACE(tick);
+        TRandom replay;
+        replay.Seed = Form->Random().Seed;
+        const int x = static_cast<int>(replay.RandomBelow(960)) - 36;
+        const int y = static_cast<int>(replay.RandomBelow(685)) - 48;
+        const int c = static_cast<int>(replay.RandomBelow(52));
+        QImage expected;
+        if (tick == 0) {
+            // The first tick makes the picture, white at the designed table size.
+            expected = QImage(960, 644, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+        } else {
+            expected = Form->TablePicture().copy();
+        }
+
+        Form->TimerSakuseiTimer();
+
+        ASSERT_NE(Form->Trump(), nullptr);
+        EXPECT_EQ(Form->Random().Seed, replay.Seed);
+        QPainter painter(&expected);
+        painter.drawImage(x, y, Card(c)->Picture());
+        painter.end();
+        EXPECT_TRUE(Form->TablePicture() == expected);
+        for (const TCard* card : Form->Trump()->Cards)
+            EXPECT_TRUE(card->isHidden());
+        if (tick == 0)
+            Form->DrawTable(); // from here on a teal table, so every stamp shows
+    }
+}
+
+TEST_F(FormClockTest, DrawTableLeavesTealWithTwentyAquaSpotsWhateverWasStamped)
+{
+    for (int tick = 0; tick < 300; ++tick)
+        Form->TimerSakuseiTimer();
+    Form->DrawTable();
+
+    QImage expected(960, 644, QImage::Format_RGB32);
+    expected.fill(clTeal);
+    for (int p = 1; p <= 20; ++p)
+        for (int y = Anchor[p].y(); y < Anchor[p].y() + 80; ++y)
+            for (int x = Anchor[p].x(); x < Anchor[p].x() + 60; ++x)
+                expected.setPixel(x, y, clAqua.rgb());
+    EXPECT_TRUE(Form->TablePicture() == expected);
+}
+
+TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
+{
+    Form->TimerSakuseiTimer();
+    Form->resize(1200, 800);
+    QCoreApplication::processEvents();
+    Form->DrawTable();
+    EXPECT_EQ(Form->TablePicture().size(), QSize(960, 644));
+    // The panel keeps its height along the bottom; the close button keeps its
+    // distance from the right edge, the others theirs from the left.
+    EXPECT_EQ(Form->PanelMain->geometry(), QRect(0, 759, 1200, 41));
+    EXPECT_EQ(Form->ButtonClose->geometry(), QRect(1114, 11, 75, 25));
+    EXPECT_EQ(Form->ButtonStart->geometry(), QRect(32, 12, 75, 25));
+    EXPECT_EQ(Form->TableArea->geometry(), QRect(0, 0, 1200, 759));
+    const QImage shot = Form->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(1000, 700)), clBtnFace);
+    EXPECT_EQ(QColor(shot.pixel(940, 620)), clTeal);
+}
+
+// --- the buttons -------------------------------------------------------------------
+
+TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
+{
+    ASSERT_EQ(Form->Trump(), nullptr);
+    Start();
+    ASSERT_NE(Form->Trump(), nullptr);
+
+    // Slot -> where its card stands: the dial's starting cards in slots 51 down
+    // to 40, the other forty dealt round the tableau, fanned 20 px.
+    std::array<QPoint, 52> expected{};
+    for (int j = 0; j < 12; ++j)
+        expected[51 - j] = Anchor[9 + j];
+    for (int k = 0; k < 40; ++k)
+        expected[k] = Anchor[k % 8 + 1] + QPoint(0, 20 * (k / 8));
+    for (int s = 0; s < 52; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Card(s)->parentWidget(), Form->ImageTable);
+        EXPECT_FALSE(Card(s)->isHidden());
+        EXPECT_EQ(Card(s)->geometry(), QRect(expected[s], QSize(72, 96)));
+    }
+    // The dial's hours 1 to 12 start with 10, J, Q, K, then 2 to 9, suits in turn.
+    const int dialRanks[] = {10, 11, 12, 13, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int j = 0; j < 12; ++j) {
+        EXPECT_EQ(Card(51 - j)->Suit, j % 4);
+        EXPECT_EQ(Card(51 - j)->Rank, dialRanks[j]);
+    }
+    EXPECT_TRUE(Form->Table().Playing());
+    EXPECT_EQ(PanelTimeColour(), clSilver);
+    EXPECT_EQ(Text(Form->ButtonJidou->text()), "自動");
+}
+
+TEST_F(FormClockTest, NewGameBeforeTheFirstTickShufflesAFreshDeckWithTheWindowsRandomSource)
+{
+    TRandom replay;
+    for (int n = 51; n >= 1; --n)
+        replay.RandomBelow(n + 1);
+    QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
+    ASSERT_NE(Form->Trump(), nullptr);
+    EXPECT_EQ(Form->Random().Seed, replay.Seed);
+    EXPECT_TRUE(Form->Table().Playing());
+}
+
+TEST_F(FormClockTest, StartTwiceInARowShowsTheSameDeal)
+{
+    for (int tick = 0; tick < 5; ++tick)
+        Form->TimerSakuseiTimer();
+    QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
+    auto snapshot = [this] {
+        std::vector<std::array<int, 4>> cards;
+        for (const TCard* card : Form->Trump()->Cards)
+            cards.push_back({card->Suit, card->Rank, card->x(), card->y()});
+        return cards;
+    };
+    Start();
+    const auto first = snapshot();
+    Start();
+    EXPECT_EQ(snapshot(), first);
+}
+
+TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
+{
+    Start();
+    const SteadyClock::time_point started = Time.Now;
+    std::string shownWhileOpen;
+    bool playingWhileOpen = false;
+    Form->TimerSakusei->start();
+    TMessageAnswerer answer([&](QMessageBox&) {
+        Time.Now = started + 65s;
+        QTest::qWait(50); // the box's own event loop keeps the timer ticking
+        shownWhileOpen = Text(Form->PanelTime->text());
+        playingWhileOpen = Form->Table().Playing();
+    });
+    QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
+    Form->TimerSakusei->stop();
+
+    ASSERT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen().Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
+    EXPECT_EQ(answer.Seen().ButtonCount, 1);
+    EXPECT_FALSE(answer.Seen().HasParent);
+    const QPoint screenCentre = Form->screen()->availableGeometry().center();
+    EXPECT_LE((answer.Seen().Centre - screenCentre).manhattanLength(), 4);
+    EXPECT_EQ(shownWhileOpen, "  1分 5秒");
+    EXPECT_TRUE(playingWhileOpen);
+    EXPECT_FALSE(Form->Table().Playing());
+    EXPECT_EQ(PanelTimeColour(), clSilver);
+    // The cards stay on the table until the next tick hides them.
+    EXPECT_FALSE(Card(0)->isHidden());
+    Form->TimerSakuseiTimer();
+    for (const TCard* card : Form->Trump()->Cards)
+        EXPECT_TRUE(card->isHidden());
+}
+
+TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
+{
+    Start();
+    // Lay on every hour a card of its own rank.
+    for (int p = 9; p <= 20; ++p)
+        Form->Table().PutCard(p, Form->Trump()->SlotOf((p - 8) % 4, p - 8));
+    QColor colourWhileOpen;
+    TMessageAnswerer answer([&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
+    // A press and release on a dial card: nothing moves, the win test runs.
+    QTest::mouseClick(Card(Form->Trump()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+
+    ASSERT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(colourWhileOpen, clFuchsia);
+    EXPECT_EQ(PanelTimeColour(), clFuchsia);
+    EXPECT_FALSE(Form->Table().Playing());
+}
+
+// Watches the slides of an auto-play sweep.
+class TWatchedForm : public TFormClock
+{
+public:
+    using TFormClock::TFormClock;
+    void PaintCardNow(int s) override
+    {
+        CaptionsDuringSlides.push_back(Text(ButtonJidou->text()));
+        TFormClock::PaintCardNow(s);
+    }
+    std::vector<std::string> CaptionsDuringSlides;
+};
+
+TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
+{
+    TManualClock time;
+    auto form = OpenForm<TWatchedForm>(time);
+    QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+    TTable& table = form->Table();
+
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+
+    EXPECT_TRUE(table.AutoMode());
+    EXPECT_EQ(Text(form->ButtonJidou->text()), "手動");
+    ASSERT_FALSE(form->CaptionsDuringSlides.empty()) << "the sorted deal has cards that fit the dial";
+    for (const std::string& caption : form->CaptionsDuringSlides)
+        EXPECT_EQ(caption, "手動");
+    int onDial = 0;
+    for (int p = 9; p <= 20; ++p)
+        onDial += table.PileCount(p);
+    EXPECT_GT(onDial, 12);
+    // Nothing left in the tableau fits its dial pile.
+    for (int p = 1; p <= 8; ++p) {
+        if (table.PileCount(p) == 0)
+            continue;
+        const int top = table.PileCards(p, table.PileCount(p));
+        const int target = table.ClockPile(top);
+        EXPECT_FALSE(target != p && table.CanPut(target, top)) << "pile " << p;
+    }
+    // And every card stands where its pile's records put it.
+    for (int p = 1; p <= 20; ++p)
+        for (int k = 1; k <= table.PileCount(p); ++k) {
+            const TCard* card = form->Trump()->Cards[table.PileCards(p, k)];
+            const QPoint fan = p <= 8 ? QPoint(0, 20 * (k - 1)) : QPoint();
+            EXPECT_EQ(card->pos(), Anchor[p] + fan) << "pile " << p << " position " << k;
+            EXPECT_FALSE(card->Transparent());
+        }
+
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+    EXPECT_FALSE(table.AutoMode());
+    EXPECT_EQ(Text(form->ButtonJidou->text()), "自動");
+}
+
+TEST_F(FormClockTest, SlideStepsStartAtLeastThePauseApart)
+{
+    Start();
+    Form->SlidePause = SlideStepPause;
+    Form->PaintCardNow(39);
+    const SteadyClock::time_point first = SteadyClock::now();
+    for (int step = 0; step < 9; ++step)
+        Form->PaintCardNow(39);
+    EXPECT_GE(SteadyClock::now() - first, 8 * SlideStepPause);
+}
+
+TEST_F(FormClockTest, CloseButtonClosesTheWindow)
+{
+    QTest::mouseClick(Form->ButtonClose, Qt::LeftButton);
+    EXPECT_FALSE(Form->isVisible());
+}
+
+// --- the rules text and the keyboard focus ------------------------------------------
+
+enum class TAct { ClickText, ClickRules, ClickStart, ClickTable, ClickCard, TabToText };
+
+struct TFocusCase {
+    const char* Story;
+    std::vector<TAct> Acts;
+    bool Shown;
+    bool Focused;
+};
+
+TEST_F(FormClockTest, RulesTextShowsAndHidesWithClicksAndFocus)
+{
+    const TFocusCase cases[] = {
+        {"at start it is shown and has the focus", {}, true, true},
+        {"a click on it hides it", {TAct::ClickText}, false, false},
+        {"the rules button while it has the focus: the focus loss hides it, the toggle shows it",
+         {TAct::ClickRules},
+         true,
+         false},
+        {"the next press of the rules button hides it", {TAct::ClickRules, TAct::ClickRules}, false, false},
+        {"start after that leaves it covering the table", {TAct::ClickRules, TAct::ClickStart}, true, false},
+        {"start while it has the focus hides it", {TAct::ClickStart}, false, false},
+        {"a click on the table leaves it and its focus", {TAct::ClickTable}, true, true},
+        {"a click on a card leaves it and its focus",
+         {TAct::ClickStart, TAct::ClickRules, TAct::TabToText, TAct::ClickCard},
+         true,
+         true},
+    };
+    for (const TFocusCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Form = OpenForm(Time);
+        for (TAct act : c.Acts) {
+            switch (act) {
+            case TAct::ClickText:
+                QTest::mouseClick(Form->MemoRule->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+                break;
+            case TAct::ClickRules:
+                QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);
+                break;
+            case TAct::ClickStart:
+                Start();
+                break;
+            case TAct::ClickTable:
+                QTest::mouseClick(Form->ImageTable, Qt::LeftButton, {}, QPoint(40, 620));
+                break;
+            case TAct::ClickCard: // the top card of pile 8, clear of the rules text
+                QTest::mouseClick(Card(39), Qt::LeftButton, {}, QPoint(40, 60));
+                break;
+            case TAct::TabToText:
+                for (int i = 0; i < 10 && !Form->MemoRule->hasFocus(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(Form->MemoRule->hasFocus());
+                break;
+            }
+        }
+        EXPECT_EQ(!Form->MemoRule->isHidden(), c.Shown);
+        EXPECT_EQ(Form->MemoRule->hasFocus(), c.Focused);
+    }
+}
+
+TEST_F(FormClockTest, RulesTextAndPanelCoverTheCards)
+{
+    Start();                                             // the rules text loses the focus and hides ...
+    QTest::mouseClick(Form->ButtonRule, Qt::LeftButton); // ... and shows again
+    ASSERT_FALSE(Form->MemoRule->isHidden());
+    // A card raised under the rules text, another over the bottom panel.
+    Form->MoveCard(39, 790, 80);
+    Form->BringToFront(39);
+    Form->MoveCard(38, 300, 600);
+    Form->BringToFront(38);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->MemoRule->isAncestorOf(Form->childAt(820, 150)));
+    EXPECT_TRUE(Form->PanelMain->isAncestorOf(Form->childAt(340, 650)) || Form->childAt(340, 650) == Form->PanelMain);
+    const QImage shot = Form->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(820, 150)), clOlive);
+    EXPECT_EQ(QColor(shot.pixel(340, 650)), clBtnFace);
+    // Where nothing covers it, the card shows.
+    EXPECT_EQ(shot.pixel(302, 620), Card(38)->Picture().pixel(2, 20));
+}
+
+// --- the table scrolls when cards reach past it ---------------------------------------
+
+TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
+{
+    Start();
+    QScrollBar* vertical = Form->TableArea->verticalScrollBar();
+    QScrollBar* horizontal = Form->TableArea->horizontalScrollBar();
+    for (int from : {1, 2, 3, 4, 6, 7})
+        MoveTop(from, 5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->Table().PileCount(5), 11);
+    EXPECT_FALSE(vertical->isVisible());
+    EXPECT_FALSE(horizontal->isVisible());
+
+    const int twelfth = MoveTop(8, 5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vertical->isVisible());
+    // The bar narrows the table, so the rightmost column now reaches past it.
+    EXPECT_TRUE(horizontal->isVisible());
+    // Scrolled down, the twelfth card can be seen whole.
+    vertical->setValue(vertical->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Card(twelfth)->visibleRegion().boundingRect(), Card(twelfth)->rect());
+
+    // Once the cards are hidden the table fits the window again.
+    TMessageAnswerer answer;
+    QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
+    Form->TimerSakuseiTimer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(vertical->isVisible());
+    EXPECT_FALSE(horizontal->isVisible());
+}
+
+// --- dragging cards ---------------------------------------------------------------------
+
+// Presses, moves and releases go through the window as a real mouse's would, so
+// the press's implicit grab is what brings the moves to the card.
+class TMouse
+{
+public:
+    explicit TMouse(TFormClock& form) : Form(form) {}
+    QPoint OnWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(&Form, at); }
+    void Press(const QWidget* widget, QPoint at, Qt::MouseButton button)
+    {
+        Button = button;
+        Where = OnWindow(widget, at);
+        QTest::mousePress(Form.windowHandle(), button, {}, Where);
+    }
+    // Moves the pointer to (x, y) on the table.
+    void MoveOnTable(int x, int y)
+    {
+        Where = OnWindow(Form.ImageTable, QPoint(x, y));
+        QTest::mouseMove(Form.windowHandle(), Where);
+    }
+    void Release() { QTest::mouseRelease(Form.windowHandle(), Button, {}, Where); }
+
+private:
+    TFormClock& Form;
+    Qt::MouseButton Button = Qt::LeftButton;
+    QPoint Where;
+};
+
+TEST_F(FormClockTest, EveryMouseButtonDragsACard)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        Start();
+        TMouse mouse(*Form);
+        // Grabbed at its middle, the card's corner follows the pointer.
+        mouse.Press(Card(39), QPoint(36, 48), button);
+        EXPECT_TRUE(Form->Table().Dragging());
+        mouse.MoveOnTable(700, 200);
+        EXPECT_EQ(Card(39)->pos(), QPoint(700, 200));
+        mouse.MoveOnTable(705, 210);
+        EXPECT_EQ(Card(39)->pos(), QPoint(705, 210));
+        mouse.Release();
+        EXPECT_FALSE(Form->Table().Dragging());
+    }
+}
+
+TEST_F(FormClockTest, DragsStayInsideTheVisiblePartOfTheTable)
+{
+    struct TStep {
+        QPoint To;       // where the pointer asks the card's corner to go
+        QPoint Expected; // where it stands then
+    };
+    auto drag = [&](int slot, const std::vector<TStep>& steps) {
+        TMouse mouse(*Form);
+        mouse.Press(Card(slot), QPoint(36, 48), Qt::LeftButton);
+        for (const TStep& step : steps) {
+            mouse.MoveOnTable(step.To.x(), step.To.y());
+            EXPECT_EQ(Card(slot)->pos(), step.Expected) << "to " << step.To.x() << ", " << step.To.y();
+        }
+        mouse.Release();
+    };
+
+    Start();
+    // The whole designed table shows: 960 x 644 less a card. A move past an
+    // edge leaves that axis where it was.
+    drag(33, {{{888, 100}, {888, 100}},
+              {{889, 110}, {888, 110}},
+              {{300, 548}, {300, 548}},
+              {{310, 549}, {310, 548}},
+              {{0, 5}, {0, 5}},
+              {{-1, 4}, {0, 4}}});
+
+    // With scroll bars up, only the part inside them counts, so a drag alone
+    // never scrolls the table.
+    for (int from : {1, 2, 3, 4, 6, 7, 8})
+        MoveTop(from, 5);
+    QCoreApplication::processEvents();
+    const int top = Form->Table().PileCards(6, Form->Table().PileCount(6));
+    const QSize seen = Form->TableArea->viewport()->size();
+    ASSERT_LT(seen.height(), 644);
+    const int lowest = seen.height() - 96;
+    const int rightmost = seen.width() - 72;
+    drag(top, {{{rightmost, lowest}, {rightmost, lowest}}, {{rightmost + 1, lowest + 1}, {rightmost, lowest}}});
+}
+
+TEST_F(FormClockTest, DoubleClickSendsACardToItsDialPile)
+{
+    Start();
+    // Pile 8's top is the Ace of spades; the King of spades starts at four o'clock.
+    ASSERT_EQ(Card(39)->Suit, 3);
+    ASSERT_EQ(Card(39)->Rank, 1);
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, Card(39)->mapTo(Form.get(), QPoint(20, 20)));
+    EXPECT_EQ(Card(39)->pos(), Anchor[12]);
+    EXPECT_EQ(Form->Table().CardPlace(39).Pile, 12);
+}
+
+// --- the program --------------------------------------------------------------------------
+
+TEST(ApplicationTitle, CutsTheProgramNameAtItsFirstDotAndLowersAllButTheFirstCharacter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/local/bin/TovrelP", "Tovrelp"}, {"TovrelP", "Tovrelp"},      {"/games/A.b.exe", "A"}, {"a.b.exe", "a"},
+        {"/x.y/SOLITAIRE.EXE", "Solitaire"},   {"/opt/tovrel/.hidden", ""},
+    };
+    for (const auto& [file, title] : cases)
+        EXPECT_EQ(Text(ApplicationTitle(QString::fromUtf8(file))), title) << file;
+}
+
+// Throws from its event handler whatever it is given.
+class TFaultyObject : public QObject
+{
+public:
+    std::function<void()> Raise;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            Raise();
+        return QObject::event(event);
+    }
+};
+
+TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
+{
+    struct TErrorCase {
+        std::function<void()> Raise;
+        const char* Shown;
+    };
+    const TErrorCase cases[] = {
+        {[] { throw ERangeError(); }, "範囲チェックエラー。"},
+        {[] { throw EIntOverflow(); }, "整数のオーバーフロー。"},
+        {[] { CheckRange<int>(18, 0, 17); }, "範囲チェックエラー。"},
+    };
+    for (const TErrorCase& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        int reached = 0;
+        // Once from a timer's slot, once from an object's own event handler.
+        QTimer::singleShot(0, [&] {
+            c.Raise();
+            ++reached; // never reached: the rest of the handler is abandoned
+        });
+        TFaultyObject faulty;
+        faulty.Raise = [&] {
+            c.Raise();
+            ++reached;
+        };
+        QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+        TMessageAnswerer answer;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered() == 2; }, 5000));
+
+        for (const TSeenBox& seen : answer.All) {
+            EXPECT_EQ(seen.Text, c.Shown);
+            EXPECT_EQ(seen.Icon, QMessageBox::Critical);
+            EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+            EXPECT_EQ(seen.ButtonCount, 1);
+            EXPECT_EQ(seen.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+        }
+        EXPECT_EQ(reached, 0);
+        // The program goes on: the next event is handled as usual.
+        bool handled = false;
+        QTimer::singleShot(0, [&handled] { handled = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
+    }
+}
+
+TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
+{
+    Start();
+    // Pile 5 at its capacity of 17 cards, a 2 of clubs on top; the Ace of
+    // spades on pile 8 fits on it, but there is no room for an eighteenth card.
+    for (int s = 40; s <= 51; ++s)
+        if (s != 47)
+            Form->Table().PutCard(5, s);
+    Form->Table().PutCard(5, 47);
+    ASSERT_EQ(Form->Table().PileCount(5), 17);
+    ASSERT_EQ(Card(39)->Rank, 1);
+
+    TMessageAnswerer answer;
+    TMouse mouse(*Form);
+    mouse.Press(Card(39), QPoint(36, 48), Qt::LeftButton);
+    mouse.MoveOnTable(630, 400);
+    mouse.Release();
+
+    ASSERT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー。");
+    EXPECT_EQ(answer.Seen().Icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
+    EXPECT_FALSE(Form->Table().Dragging());
+    EXPECT_EQ(Form->Table().PileCount(5), 17);
+    // The window still answers the player.
+    mouse.Press(Card(38), QPoint(36, 48), Qt::LeftButton);
+    mouse.MoveOnTable(700, 200);
+    EXPECT_EQ(Card(38)->pos(), QPoint(700, 200));
+    mouse.Release();
+    QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);
+    EXPECT_FALSE(Form->MemoRule->isHidden());
+}
+
+TEST(Program, WithoutADisplayEndsWithOneSentence)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(TOVRELP_FILE), {});
+    ASSERT_TRUE(game.waitForFinished(60000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_EQ(game.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(game.readAllStandardError().toStdString(),
+              "TovrelP needs a graphical desktop: no display could be opened (DISPLAY is ':9876').\n");
+}
+
+} // namespace
