@@ -1050,6 +1050,48 @@ TEST_F(TableTest, SecondPressDuringADragIsIgnored)
     EXPECT_TRUE(Table.Dragging());
 }
 
+TEST_F(TableTest, APressOutsideTheCardPicksNothingUp)
+{
+    // With a button held on a card, the mouse reports a further press to that
+    // card even when the pointer is elsewhere; it must not pick the card up.
+    Table.Deal();
+    const int top = Slot("7H");
+    struct Case { int x, y; bool isDouble; };
+    for (const Case c : {Case{-1, 10, false}, Case{10, -300, false}, Case{72, 10, false}, Case{10, 96, true},
+                         Case{-500, -500, true}}) {
+        View.Calls.clear();
+        Table.CardMouseDown(top, c.isDouble, c.x, c.y);
+        EXPECT_FALSE(Table.Dragging()) << c.x << "," << c.y;
+        EXPECT_TRUE(View.Calls.empty()) << c.x << "," << c.y;
+        EXPECT_EQ(Table.PileCount(1), 5);
+    }
+    Table.CardMouseDown(top, false, 71, 95);
+    EXPECT_TRUE(Table.Dragging()) << "the card's last pixel still picks it up";
+}
+
+TEST_F(TableTest, OnlyTheCardInTheHandMovesAndIsDropped)
+{
+    // Should a move or the release of a drag ever reach another card, the card
+    // in the hand is the one that moves and is dropped; the other card stays
+    // where it lies, once.
+    Table.Deal();
+    const int held = Slot("AS"); // top of pile 8, fits on the King of spades
+    const int other = Slot("7H"); // top of pile 1
+    Table.CardMouseDown(held, false, 36, 48);
+    ASSERT_EQ(Table.DraggedCard(), held);
+    const TPoint otherAt = View.Pos[other];
+    Table.CardMouseMove(other, 36 - 400, 48, TableW, TableH);
+    EXPECT_EQ(View.Pos[other], otherAt) << "a card not in the hand does not follow the pointer";
+    Table.CardMouseMove(held, 36 - 500, 48, TableW, TableH);
+    Table.CardMouseUp(other);
+    EXPECT_FALSE(Table.Dragging());
+    EXPECT_EQ(Table.CardPlace(held), (TPlace{12, 2})) << "the Ace went to its hour";
+    EXPECT_EQ(Table.CardPlace(other), (TPlace{1, 5}));
+    EXPECT_EQ(Table.PileCount(1), 5);
+    EXPECT_EQ(Table.PileCount(8), 4);
+    EXPECT_EQ(Table.PileCards(1, 5), other);
+}
+
 TEST_F(TableTest, DoubleClickSendsACardToItsHourIfItFits)
 {
     Table.Deal();

@@ -64,6 +64,7 @@ TShiftState ShiftOf(const QMouseEvent* event, bool isDouble)
 
 void TCard::mousePressEvent(QMouseEvent* event)
 {
+    HoldMouse();
     if (OnMouseDown)
         OnMouseDown(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
                     event->position().toPoint().y());
@@ -73,6 +74,7 @@ void TCard::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt turns the second press of a double-click into this event; the game sees
     // it as a press carrying the double-click flag.
+    HoldMouse();
     if (OnMouseDown)
         OnMouseDown(this, event->button(), ShiftOf(event, true), event->position().toPoint().x(),
                     event->position().toPoint().y());
@@ -80,9 +82,24 @@ void TCard::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TCard::mouseReleaseEvent(QMouseEvent* event)
 {
+    // Let go before the handler runs: it may open a modal message box, which
+    // must get the mouse.
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
     if (OnMouseUp)
         OnMouseUp(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
                   event->position().toPoint().y());
+}
+
+// Qt sends a press's moves and release to the pressed widget only while the
+// press was the first button down (its implicit grab). A press that comes with
+// another button already held, say after a popup took the grab away, would
+// otherwise lose its release, and a drag would never end. So the card holds the
+// mouse itself from a press to the next release.
+void TCard::HoldMouse()
+{
+    if (QWidget::mouseGrabber() == nullptr)
+        grabMouse();
 }
 
 void TCard::mouseMoveEvent(QMouseEvent* event)

@@ -64,6 +64,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void HoldMouse();
+
     int SlotTag = 0;
     QImage Face;
     QImage SeeThroughFace; // Face with the key colour cleared, made when needed

@@ -43,6 +43,8 @@ public:
     TPoint PilePos(int p) const;
     bool Playing() const { return IsPlaying; }
     bool Dragging() const { return IsDragging; }
+    // The card in the hand while a drag runs.
+    int DraggedCard() const { return DragSlot; }
     bool AutoMode() const { return IsAuto; }
     std::uint16_t GrabX() const { return GrabXPos; }
     std::uint16_t GrabY() const { return GrabYPos; }
@@ -97,6 +99,7 @@ private:
     bool IsPlaying = false;
     std::array<std::int8_t, PileTotal + 1> Counts{};                               // [1..20], 0..17
     std::array<std::array<std::uint8_t, PileCapacity + 1>, PileTotal + 1> Piles{}; // [1..20][0..17]
+    std::uint8_t DragSlot = 0;
     std::uint16_t GrabXPos = 0;
     std::uint16_t GrabYPos = 0;
 };

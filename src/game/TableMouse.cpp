@@ -17,10 +17,11 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
     // Dial cards and covered tableau cards stay put.
     if (!IsTopCard(s))
         return;
-    // The pointer is within the card, so the grab point always fits; check it
-    // before the card leaves its pile all the same.
-    const auto grabX = isDouble ? std::uint16_t{0} : CheckRange<std::uint16_t>(x, 0, UINT16_MAX);
-    const auto grabY = isDouble ? std::uint16_t{0} : CheckRange<std::uint16_t>(y, 0, UINT16_MAX);
+    // A press that is not on the card does not pick it up. The mouse reports a
+    // press to the card that holds it, wherever the pointer is: with one button
+    // held on a card, another button pressed elsewhere arrives here.
+    if (x < 0 || y < 0 || x >= CardW || y >= CardH)
+        return;
 
     TakeCard(Places[s].Pile);
     View.BringToFront(s);
@@ -29,8 +30,9 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
         // there, else back. No drag.
         DropCard(ClockPile(s), s);
     } else {
-        GrabXPos = grabX;
-        GrabYPos = grabY;
+        DragSlot = static_cast<std::uint8_t>(s);
+        GrabXPos = static_cast<std::uint16_t>(x);
+        GrabYPos = static_cast<std::uint16_t>(y);
         IsDragging = true;
     }
 }
@@ -40,9 +42,9 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
 // the edge.
 void TTable::CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight)
 {
-    if (!IsDragging)
+    // Only the card in the hand follows the pointer.
+    if (!IsDragging || CheckSlot(s) != DragSlot)
         return;
-    CheckSlot(s);
     TPoint pos = View.CardPos(s);
     const int nl = pos.x + RideX + x - GrabXPos;
     const int nt = pos.y + RideY + y - GrabYPos;
@@ -55,7 +57,12 @@ void TTable::CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight)
 
 void TTable::CardMouseUp(int s)
 {
+    CheckSlot(s);
     if (IsDragging) {
+        // The release ends the drag of the card in the hand, whichever card it
+        // reached: should the mouse's release ever arrive at another card, that
+        // card is on a pile already and must not be dropped a second time.
+        s = DragSlot;
         try {
             DropCard(DropPile(s), s);
         } catch (...) {

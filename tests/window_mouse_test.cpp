@@ -1,0 +1,782 @@
+// Playing with the mouse on the real window. Every press, move, release and
+// double-click is sent to the window's QWindow at window coordinates, so Qt
+// picks the card under the pointer and keeps the pressed card as the receiver
+// of the moves and the release, exactly as for a player's mouse. Runs on the
+// offscreen platform with the game's own application object
+// (WindowTestMain.cpp).
+#include "TovrelApp.h"
+#include "TovrelU.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Readable failures for the values compared here.
+void PrintTo(const TPlace& place, std::ostream* out)
+{
+    *out << "pile " << int{place.Pile} << " position " << int{place.Pos};
+}
+void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
+}
+void PrintTo(const QColor& colour, std::ostream* out)
+{
+    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
+}
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// The twenty pile anchors of the designed table, pile 1 first.
+const std::array<QPoint, 21> Anchor{{
+    {},         {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330},
+    {794, 330}, {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497},
+    {260, 530}, {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
+}};
+
+// Where the card at position k of pile p stands: fanned 20 px down on the
+// tableau, stacked on the dial.
+QPoint Spot(int p, int k)
+{
+    return p <= 8 ? Anchor[p] + QPoint(0, 20 * (k - 1)) : Anchor[p];
+}
+
+TPlace Place(int p, int k)
+{
+    return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
+}
+
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A winning game from the sorted deal, each move a card and the pile it goes to.
+const std::vector<std::pair<const char*, int>> SortedDealWin = {
+    {"9H", 19}, {"TH", 19}, {"JH", 19}, {"KH", 11}, {"AH", 11}, {"2H", 11}, {"3H", 11}, {"8D", 18}, {"5H", 15},
+    {"AS", 12}, {"6H", 15}, {"7H", 15}, {"QD", 10}, {"4D", 14}, {"9C", 7},  {"3S", 4},  {"KD", 10}, {"5D", 14},
+    {"TS", 20}, {"2S", 12}, {"6D", 14}, {"JC", 9},  {"3C", 13}, {"3S", 12}, {"4S", 12}, {"QC", 9},  {"4C", 13},
+    {"KC", 9},  {"AC", 9},  {"5C", 13}, {"JS", 20}, {"QS", 20}, {"7S", 1},  {"9D", 18}, {"AD", 10}, {"6S", 16},
+    {"7S", 16}, {"8S", 16}, {"9C", 1},  {"TD", 18}, {"2D", 10}, {"7C", 17}, {"8C", 17}, {"9C", 17},
+};
+
+// A clock the tests move by hand.
+struct TManualClock {
+    std::chrono::steady_clock::time_point Now{1000h};
+};
+
+// The window, noting every slide of an auto-play sweep and whether a drag was
+// still under way when it began.
+class TWatchedForm : public TFormClock
+{
+public:
+    using TFormClock::TFormClock;
+    struct TSlide {
+        int Slot;
+        bool WhileDragging;
+    };
+    std::vector<TSlide> Slides;
+
+    void SetCardTransparent(int s, bool on) override
+    {
+        if (on)
+            Slides.push_back({s, Table().Dragging()});
+        TFormClock::SetCardTransparent(s, on);
+    }
+};
+
+// Every message box that opens: what it showed and the time panel's colour
+// meanwhile; then its OK button is pressed.
+class TBoxWatch
+{
+public:
+    struct TSeen {
+        std::string Title;
+        std::string Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons Buttons;
+        QColor PanelColour;
+    };
+
+    explicit TBoxWatch(const QWidget* panel) : Panel(panel)
+    {
+        Poll.setInterval(5);
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            Seen.push_back({Text(box->windowTitle()), Text(box->text()), box->icon(), box->standardButtons(),
+                            Panel->palette().color(QPalette::Window)});
+            box->button(QMessageBox::Ok)->click();
+        });
+        Poll.start();
+    }
+
+    std::vector<TSeen> Seen;
+
+private:
+    const QWidget* Panel;
+    QTimer Poll;
+};
+
+// Which card received which mouse event, in order.
+class TMouseLog : public QObject
+{
+public:
+    explicit TMouseLog(const TTrump& deck)
+    {
+        for (TCard* card : deck.Cards)
+            card->installEventFilter(this);
+    }
+    std::vector<std::pair<int, QEvent::Type>> Seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            Seen.emplace_back(static_cast<TCard*>(watched)->Tag(), event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// The player's mouse: everything goes to the window as the system would send
+// it, positions mapped through the widgets (the table sits in a scroll area).
+class TMouse
+{
+public:
+    explicit TMouse(TFormClock& form) : Form(form) {}
+
+    // A dragged card rides half a card right of and below the point where it
+    // was grabbed: its corner is the pointer less the grab point plus (36, 48).
+    static QPoint PointerFor(QPoint corner, QPoint grab) { return corner + grab - QPoint(36, 48); }
+
+    void Click(const QWidget* widget)
+    {
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, widget->mapTo(&Form, widget->rect().center()));
+    }
+    void Press(const TCard* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Pointer = card->mapTo(&Form, at);
+        QTest::mousePress(Window(), button, {}, Pointer);
+    }
+    // Moves the pointer to (x, y) on the table.
+    void MoveTo(QPoint onTable)
+    {
+        Pointer = Form.ImageTable->mapTo(&Form, onTable);
+        QTest::mouseMove(Window(), Pointer);
+    }
+    void Release(Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(Window(), button, {}, Pointer); }
+    // Grabs card at grab and lets it go once its corner stands at corner.
+    void Drag(const TCard* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Press(card, grab, button);
+        MoveTo(PointerFor(corner, grab));
+        Release(button);
+    }
+    // Press and release where the pointer is: the card is dropped where it lies.
+    void ClickInPlace(const TCard* card, QPoint at)
+    {
+        Press(card, at);
+        Release();
+    }
+    void DoubleClick(const TCard* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Pointer = card->mapTo(&Form, at);
+        QTest::mouseDClick(Window(), button, {}, Pointer);
+    }
+
+private:
+    QWindow* Window() const { return Form.windowHandle(); }
+
+    TFormClock& Form;
+    QPoint Pointer;
+};
+
+// Everything a press could change: the cards' places on screen and in the
+// stacking order, and the table's records.
+struct TTableShot {
+    std::vector<QRect> Geometry;
+    std::vector<bool> Shown;
+    std::vector<const QObject*> Stacking;
+    std::vector<int> Counts;
+    std::vector<TPlace> Places;
+    friend bool operator==(const TTableShot&, const TTableShot&) = default;
+};
+
+class MouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Open(); }
+
+    // A fresh window on screen whose timer the test drives by hand and whose
+    // slides run unpaced.
+    void Open()
+    {
+        Boxes.reset();
+        Form = std::make_unique<TWatchedForm>([this] { return Time.Now; });
+        Form->TimerSakusei->stop();
+        Form->SlidePause = {};
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Mouse = std::make_unique<TMouse>(*Form);
+        Boxes = std::make_unique<TBoxWatch>(Form->PanelTime);
+    }
+    // The start button deals the sorted deck; the rules text loses the focus
+    // and gets out of the way.
+    void Deal()
+    {
+        Mouse->Click(Form->ButtonStart);
+        ASSERT_TRUE(Form->Table().Playing());
+        ASSERT_TRUE(Form->MemoRule->isHidden());
+        Form->Slides.clear();
+    }
+
+    TTable& Table() { return Form->Table(); }
+    TCard* Card(int s) const { return Form->Trump()->Cards.at(s); }
+    // "9H" is the 9 of hearts, "TC" the 10 of clubs.
+    int Slot(const std::string& name) const
+    {
+        const auto rank = std::string("A23456789TJQK").find(name.at(0));
+        const auto suit = std::string("CDHS").find(name.at(1));
+        return Form->Trump()->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
+    }
+    TCard* Card(const std::string& name) const { return Card(Slot(name)); }
+    QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
+
+    // Lays the top card of pile from on pile to, as records only: no rule is asked.
+    void MoveTop(int from, int to)
+    {
+        const int s = Table().PileCards(from, Table().PileCount(from));
+        Table().TakeCard(from);
+        Table().PutCard(to, s);
+    }
+
+    void ExpectLiesOn(int s, int p, int k)
+    {
+        EXPECT_EQ(Table().CardPlace(s), Place(p, k));
+        EXPECT_EQ(Table().PileCards(p, k), s);
+        EXPECT_EQ(Card(s)->geometry(), QRect(Spot(p, k), QSize(72, 96)));
+        EXPECT_TRUE(Card(s)->isVisible());
+    }
+    // The card is the one seen at its middle: nothing lies over it.
+    void ExpectInFront(int s) { EXPECT_EQ(Form->ImageTable->childAt(Card(s)->geometry().center()), Card(s)); }
+
+    TTableShot Shot() const
+    {
+        TTableShot shot;
+        for (const TCard* card : Form->Trump()->Cards) {
+            shot.Geometry.push_back(card->geometry());
+            shot.Shown.push_back(card->isVisible());
+        }
+        for (const QObject* child : Form->ImageTable->children())
+            shot.Stacking.push_back(child);
+        for (int p = 1; p <= 20; ++p)
+            shot.Counts.push_back(Form->Table().PileCount(p));
+        for (int s = 0; s < 52; ++s)
+            shot.Places.push_back(Form->Table().CardPlace(s));
+        return shot;
+    }
+
+    TManualClock Time;
+    std::unique_ptr<TWatchedForm> Form;
+    std::unique_ptr<TMouse> Mouse;
+    std::unique_ptr<TBoxWatch> Boxes;
+};
+
+// In the sorted deal the piles read, bottom to top:
+//   1: AC 9C 4D QD 7H   2: 2S TS 5D KD 3S   3: 3C JC 6D AH 9H   4: 4C QC 4S 2H TH
+//   5: 5C KC 8D 3H JH   6: 6S AD 9D 7S JS   7: 7C 2D TD 5H KH   8: 8C 8S QS 6H AS
+// and the dial, one o'clock to twelve: TC JD QH KS 2C 3D 4H 5S 6C 7D 8H 9S.
+
+// --- dropping a dragged card -------------------------------------------------------
+
+TEST_F(MouseTest, LegalDragPutsTheCardOnTheTargetPile)
+{
+    struct TCase {
+        const char* Story;
+        const char* Card;
+        QPoint Grab;
+        QPoint Corner; // where the card's corner is let go
+        int From;
+        int To;
+        int Pos; // its position there
+    };
+    const TCase cases[] = {
+        {"9H onto TH of pile 4, carried over TH", "9H", {20, 30}, {880, 140}, 3, 4, 6},
+        {"AS onto KS at four o'clock, let go over the middle of the dial", "AS", {50, 15}, {300, 300}, 8, 12, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Deal();
+        const int s = Slot(c.Card);
+        const int onTarget = Table().PileCount(c.To);
+
+        Mouse->Press(Card(s), c.Grab);
+        EXPECT_TRUE(Table().Dragging());
+        EXPECT_EQ(Table().GrabX(), c.Grab.x());
+        EXPECT_EQ(Table().GrabY(), c.Grab.y());
+        EXPECT_EQ(Table().PileCount(c.From), 4) << "the card is in the hand";
+        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
+        EXPECT_EQ(Card(s)->pos(), c.Corner);
+        ExpectInFront(s);
+        Mouse->Release();
+
+        EXPECT_FALSE(Table().Dragging());
+        EXPECT_EQ(Table().PileCount(c.From), 4);
+        EXPECT_EQ(Table().PileCount(c.To), onTarget + 1);
+        ExpectLiesOn(s, c.To, c.Pos);
+        ExpectInFront(s);
+        EXPECT_TRUE(Boxes->Seen.empty());
+    }
+}
+
+TEST_F(MouseTest, IllegalDropJumpsBackToTheExactPlace)
+{
+    struct TCase {
+        const char* Story;
+        const char* Card;
+        QPoint Grab;
+        QPoint Corner;
+        int Pile;
+    };
+    const TCase cases[] = {
+        {"7H onto 3S of pile 2", "7H", {30, 40}, {720, 100}, 1},
+        {"3S over the dial while 2S is still in the tableau", "3S", {60, 90}, {100, 100}, 2},
+        {"JS onto AS of pile 8", "JS", {5, 70}, {880, 400}, 6},
+        {"JH onto 7H of pile 1", "JH", {36, 48}, {640, 100}, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Deal();
+        const int s = Slot(c.Card);
+        const QRect before = Card(s)->geometry();
+        const TTableShot shot = Shot();
+
+        Mouse->Press(Card(s), c.Grab);
+        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
+        ASSERT_EQ(Card(s)->pos(), c.Corner);
+        Mouse->Release();
+
+        EXPECT_FALSE(Table().Dragging());
+        EXPECT_EQ(Card(s)->geometry(), before);
+        ExpectLiesOn(s, c.Pile, 5);
+        ExpectInFront(s);
+        TTableShot after = Shot();
+        EXPECT_EQ(after.Geometry, shot.Geometry);
+        EXPECT_EQ(after.Counts, shot.Counts);
+        EXPECT_EQ(after.Places, shot.Places);
+    }
+}
+
+// --- cards that do not move ------------------------------------------------------------
+
+TEST_F(MouseTest, PressOnADialOrCoveredCardMovesNothing)
+{
+    struct TCase {
+        const char* Story;
+        const char* Card;
+        QPoint At; // within the card, on its visible part
+    };
+    const TCase cases[] = {
+        {"TC at one o'clock", "TC", {36, 48}},         {"9S at twelve o'clock", "9S", {10, 80}},
+        {"9C, second card of pile 1", "9C", {30, 10}}, {"QD, fourth card of pile 1", "QD", {60, 15}},
+        {"2S at the bottom of pile 2", "2S", {40, 5}},
+    };
+    Deal();
+    const TTableShot dealt = Shot();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        const TCard* card = Card(c.Card);
+        // A press, a drag across the table, a release; then a double-click.
+        Mouse->Press(card, c.At);
+        EXPECT_FALSE(Table().Dragging());
+        Mouse->MoveTo({300, 300});
+        Mouse->MoveTo({700, 500});
+        Mouse->Release();
+        Mouse->DoubleClick(card, c.At);
+
+        EXPECT_FALSE(Table().Dragging());
+        EXPECT_TRUE(Shot() == dealt) << "nothing moved, rose or changed in the records";
+        EXPECT_TRUE(Table().Playing());
+    }
+    EXPECT_TRUE(Boxes->Seen.empty());
+}
+
+TEST_F(MouseTest, ReleaseOnADialOrCoveredCardTestsForTheWin)
+{
+    // The tops of the tableau laid on the hours of their own ranks, as records
+    // only, until every hour shows its rank; the King of hearts goes on pile 1 to
+    // free the 5 of hearts below it. Nothing has looked for a win yet.
+    const std::pair<int, int> toCompleteTheDial[] = {{1, 15}, {2, 11}, {3, 17}, {4, 18}, {5, 19}, {8, 9}, {8, 14},
+                                                     {8, 20}, {4, 10}, {4, 12}, {8, 16}, {7, 1},  {7, 13}};
+    struct TCase {
+        const char* Story;
+        const char* Card;
+        QPoint At;
+    };
+    const TCase cases[] = {
+        {"the Queen of spades on top at twelve o'clock", "QS", {36, 48}},
+        {"the 9 of clubs under three cards of pile 1", "9C", {30, 10}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Open();
+        Deal();
+        for (const auto& [from, to] : toCompleteTheDial)
+            MoveTop(from, to);
+        for (int p = 9; p <= 20; ++p)
+            ASSERT_EQ(Form->Trump()->Rank(Table().PileCards(p, Table().PileCount(p))), p - 8);
+        ASSERT_TRUE(Table().Playing());
+        const TTableShot laid = Shot();
+
+        Mouse->Press(Card(c.Card), c.At);
+        Mouse->MoveTo({200, 200});
+        ASSERT_TRUE(Boxes->Seen.empty()) << "the press and the move look for no win";
+        Mouse->Release();
+
+        ASSERT_EQ(Boxes->Seen.size(), 1u);
+        EXPECT_EQ(Boxes->Seen[0].Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
+        EXPECT_EQ(Boxes->Seen[0].PanelColour, clFuchsia);
+        EXPECT_FALSE(Table().Playing());
+        EXPECT_TRUE(Shot() == laid) << "no card moved";
+    }
+}
+
+// --- where a card is dropped -------------------------------------------------------------
+
+TEST_F(MouseTest, DropPileFollowsTheCardsCornerAtTheEdgesOfTheRegions)
+{
+    struct TCase {
+        const char* Story;
+        std::vector<std::pair<int, int>> Before; // tops laid elsewhere first, as records
+        const char* Card;
+        QPoint Grab;
+        QPoint Corner;
+        int Pile;
+        int Pos;
+    };
+    const TCase cases[] = {
+        {"left edge 611 is over the dial: AS goes to its hour", {}, "AS", {10, 20}, {611, 300}, 12, 2},
+        {"the far bottom-left corner is over the dial too", {}, "AS", {60, 80}, {0, 548}, 12, 2},
+        {"left edge 612, top 0 is pile 1, which refuses AS", {}, "AS", {50, 70}, {612, 0}, 8, 5},
+        {"left edge 612, top 0 is pile 1, which takes 6H", {{8, 12}}, "6H", {50, 70}, {612, 0}, 1, 6},
+        {"the far corner 888, 548 is pile 8, which takes 5H", {{8, 12}, {7, 11}}, "5H", {36, 48}, {888, 548}, 8, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Deal();
+        for (const auto& [from, to] : c.Before)
+            MoveTop(from, to);
+        const int s = Slot(c.Card);
+
+        Mouse->Press(Card(s), c.Grab);
+        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
+        ASSERT_EQ(Card(s)->pos(), c.Corner);
+        Mouse->Release();
+
+        EXPECT_FALSE(Table().Dragging());
+        ExpectLiesOn(s, c.Pile, c.Pos);
+    }
+}
+
+TEST_F(MouseTest, TopRowCardsBelowTheRowBoundaryDropInPlaceOntoThePileBeneath)
+{
+    Deal();
+    // Pile 1 grows to its capacity of 17 cards: all of piles 2 and 6, then 9H
+    // and TH, as records. Its 16th and 17th cards lie at tops 340 and 360, past
+    // the row boundary at 330; its 15th, 6S, at 320.
+    for (int from : {2, 2, 2, 2, 2, 6, 6, 6, 6, 6, 3, 4})
+        MoveTop(from, 1);
+    ASSERT_EQ(Table().PileCount(1), 17);
+    ASSERT_EQ(Card("TH")->pos(), QPoint(626, 360));
+    ASSERT_EQ(Card("9H")->pos(), QPoint(626, 340));
+    ASSERT_EQ(Card("6S")->pos(), QPoint(626, 320));
+
+    // Pressed and released without a move: the 17th lands on JH of pile 5 ...
+    Mouse->ClickInPlace(Card("TH"), {36, 10});
+    ExpectLiesOn(Slot("TH"), 5, 6);
+    // ... the 16th, on top now, follows it there ...
+    Mouse->ClickInPlace(Card("9H"), {36, 10});
+    ExpectLiesOn(Slot("9H"), 5, 7);
+    // ... and the 15th stays on its own pile.
+    Mouse->ClickInPlace(Card("6S"), {36, 10});
+    ExpectLiesOn(Slot("6S"), 1, 15);
+    EXPECT_EQ(Table().PileCount(1), 15);
+    EXPECT_FALSE(Table().Dragging());
+}
+
+TEST_F(MouseTest, DragBeyondTheTableKeepsThatAxisWhileTheOtherFollows)
+{
+    struct TStep {
+        QPoint Wanted; // where the pointer asks the corner to go
+        QPoint Stands; // where it is then
+    };
+    const TStep steps[] = {
+        {{888, 100}, {888, 100}}, // the right limit is still inside
+        {{893, 140}, {888, 140}}, // beyond it: the left stays, the top follows
+        {{950, 200}, {888, 200}}, //   not pushed to the edge either
+        {{700, 549}, {700, 200}}, // below the bottom: the top stays, the left follows
+        {{890, 600}, {700, 200}}, // beyond both: the card stays
+        {{760, 250}, {760, 250}},
+    };
+    Deal();
+    const int s = Slot("7H");
+    const QPoint grab(20, 30);
+    Mouse->Press(Card(s), grab);
+    for (const TStep& step : steps) {
+        Mouse->MoveTo(TMouse::PointerFor(step.Wanted, grab));
+        EXPECT_EQ(Card(s)->pos(), step.Stands) << "asked for " << step.Wanted.x() << ", " << step.Wanted.y();
+    }
+    Mouse->Release();
+    // Let go over pile 2, whose 3S does not take it: back to pile 1.
+    ExpectLiesOn(s, 1, 5);
+}
+
+// --- double-click ----------------------------------------------------------------------
+
+TEST_F(MouseTest, DoubleClickSendsAFittingCardToTheDialAndReturnsAnUnfittingOne)
+{
+    struct TCase {
+        const char* Story;
+        const char* Card;
+        Qt::MouseButton Button;
+        int Pile;
+        int Pos;
+    };
+    const TCase cases[] = {
+        {"AS fits KS at four o'clock", "AS", Qt::LeftButton, 12, 2},
+        {"KH fits QH at three o'clock, double-clicked with the middle button", "KH", Qt::MiddleButton, 11, 2},
+        {"7H has no hour to go to while 6H is in the tableau", "7H", Qt::LeftButton, 1, 5},
+        {"JS has none either, double-clicked with the right button", "JS", Qt::RightButton, 6, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Story);
+        Deal();
+        const int s = Slot(c.Card);
+        TMouseLog log(*Form->Trump());
+
+        Mouse->DoubleClick(Card(s), {30, 40}, c.Button);
+
+        EXPECT_FALSE(Table().Dragging());
+        ExpectLiesOn(s, c.Pile, c.Pos);
+        ExpectInFront(s);
+        // The second press reaches the card as a double-click.
+        const std::vector<std::pair<int, QEvent::Type>> expected{{s, QEvent::MouseButtonPress},
+                                                                 {s, QEvent::MouseButtonRelease},
+                                                                 {s, QEvent::MouseButtonDblClick},
+                                                                 {s, QEvent::MouseButtonRelease}};
+        EXPECT_EQ(log.Seen, expected);
+    }
+}
+
+// --- an enlarged window ------------------------------------------------------------------
+
+TEST_F(MouseTest, DropBeyondTheDesignedTableReturnsTheCardAndTheNextDragWorks)
+{
+    Form->resize(1400, 900);
+    QCoreApplication::processEvents();
+    Deal();
+    ASSERT_EQ(Form->TableArea->viewport()->size(), QSize(1400, 859));
+
+    // TH's corner let go right of or below the designed table: over the top row
+    // right of it, over the bottom row, below both rows, at the far corner.
+    const QPoint corners[] = {{960, 100}, {1000, 400}, {1300, 100}, {640, 700}, {1320, 750}};
+    const int s = Slot("TH");
+    for (const QPoint& corner : corners) {
+        SCOPED_TRACE(testing::PrintToString(corner));
+        Mouse->Press(Card(s), {36, 48});
+        Mouse->MoveTo(TMouse::PointerFor(corner, {36, 48}));
+        ASSERT_EQ(Card(s)->pos(), corner) << "the drag reaches that far";
+        Mouse->Release();
+
+        EXPECT_FALSE(Table().Dragging());
+        ExpectLiesOn(s, 4, 5);
+        EXPECT_TRUE(Boxes->Seen.empty());
+    }
+    // The next drag works: TH onto JH of pile 5.
+    Mouse->Drag(Card(s), {36, 48}, {640, 420});
+    ExpectLiesOn(s, 5, 6);
+    EXPECT_EQ(Table().PileCount(4), 4);
+}
+
+// --- the buttons and the grab ------------------------------------------------------------
+
+TEST_F(MouseTest, EveryButtonDragsAndOnlyThePressedCardHearsTheDrag)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        Deal();
+        const int s = Slot("TH");
+        TMouseLog log(*Form->Trump());
+
+        // Grabbed near its corner, the card rides away from the pointer, which
+        // passes over 7H, then is let go over JH, the card it is dropped on.
+        const QPoint grab(10, 10);
+        Mouse->Press(Card(s), grab, button);
+        ASSERT_TRUE(Table().Dragging());
+        Mouse->MoveTo(TMouse::PointerFor({700, 200}, grab));
+        ASSERT_EQ(Form->ImageTable->childAt(TMouse::PointerFor({700, 200}, grab)), Card("7H"));
+        EXPECT_EQ(Card(s)->pos(), QPoint(700, 200));
+        Mouse->MoveTo(TMouse::PointerFor({660, 460}, grab));
+        ASSERT_EQ(Form->ImageTable->childAt(TMouse::PointerFor({660, 460}, grab)), Card("JH"));
+        EXPECT_EQ(Card(s)->pos(), QPoint(660, 460));
+        Mouse->Release(button);
+
+        EXPECT_FALSE(Table().Dragging());
+        ExpectLiesOn(s, 5, 6);
+        ExpectLiesOn(Slot("JH"), 5, 5);
+        ExpectLiesOn(Slot("7H"), 1, 5);
+        EXPECT_EQ(Table().PileCount(4), 4);
+        ASSERT_FALSE(log.Seen.empty());
+        for (const auto& [slot, type] : log.Seen)
+            EXPECT_EQ(slot, s) << "event " << type << " reached another card";
+        EXPECT_EQ(log.Seen.front().second, QEvent::MouseButtonPress);
+        EXPECT_EQ(log.Seen.back().second, QEvent::MouseButtonRelease);
+    }
+}
+
+TEST_F(MouseTest, SecondButtonPressedDuringADragTakesNoSecondCard)
+{
+    // Whichever button is let go first drops the card; the other's release finds
+    // no drag and changes nothing.
+    for (bool firstButtonFirst : {true, false}) {
+        SCOPED_TRACE(firstButtonFirst ? "left let go first" : "right let go first");
+        Deal();
+        const int s = Slot("TH");
+        const int js = Slot("JS");
+        TMouseLog log(*Form->Trump());
+
+        const QPoint grab(10, 10);
+        Mouse->Press(Card(s), grab, Qt::LeftButton);
+        // The pointer now over JS, the top of pile 6, the right button goes down.
+        Mouse->MoveTo(TMouse::PointerFor({760, 480}, grab));
+        ASSERT_EQ(Form->ImageTable->childAt(TMouse::PointerFor({760, 480}, grab)), Card(js));
+        Mouse->Press(Card(js), Card(js)->mapFrom(Form->ImageTable, TMouse::PointerFor({760, 480}, grab)),
+                     Qt::RightButton);
+
+        EXPECT_TRUE(Table().Dragging());
+        EXPECT_EQ(Table().GrabX(), 10);
+        EXPECT_EQ(Table().GrabY(), 10);
+        EXPECT_EQ(Table().PileCount(6), 5) << "JS stays on its pile";
+        ExpectLiesOn(js, 6, 5);
+        // TH still rides with the pointer as grabbed.
+        Mouse->MoveTo(TMouse::PointerFor({640, 440}, grab));
+        EXPECT_EQ(Card(s)->pos(), QPoint(640, 440));
+
+        Mouse->Release(firstButtonFirst ? Qt::LeftButton : Qt::RightButton);
+        EXPECT_FALSE(Table().Dragging());
+        ExpectLiesOn(s, 5, 6);
+        const TTableShot dropped = Shot();
+        Mouse->Release(firstButtonFirst ? Qt::RightButton : Qt::LeftButton);
+        EXPECT_TRUE(Shot() == dropped);
+        ExpectLiesOn(js, 6, 5);
+        for (const auto& [slot, type] : log.Seen)
+            EXPECT_EQ(slot, s) << "event " << type << " reached another card";
+    }
+}
+
+// --- auto-play -------------------------------------------------------------------------
+
+TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
+{
+    Deal();
+    Mouse->Click(Form->ButtonJidou);
+    ASSERT_TRUE(Table().AutoMode());
+    // The sweep at the switch left piles 2 to 5 topped by 3S, 6D, 4S and KC.
+    ASSERT_EQ(Table().PileCards(4, Table().PileCount(4)), Slot("4S"));
+    Form->Slides.clear();
+
+    // 3S onto 4S frees KD, which fits the Queen at two o'clock, and so on until
+    // piles 2 to 5 are empty, 3S itself going to four o'clock on the way.
+    Mouse->Drag(Card("3S"), {36, 48}, {878, 40});
+
+    std::vector<std::string> slid;
+    for (const TWatchedForm::TSlide& slide : Form->Slides) {
+        const TCard* card = Card(slide.Slot);
+        slid.push_back(std::string{"A23456789TJQK"[card->Rank - 1], "CDHS"[card->Suit]});
+        EXPECT_TRUE(slide.WhileDragging) << slid.back() << " slid after the drag had ended";
+    }
+    const std::vector<std::string> expected{"KD", "5D", "6D", "TS", "JC", "JS", "QS", "2S",
+                                            "3C", "3S", "4S", "QC", "KC", "4C", "5C"};
+    EXPECT_EQ(slid, expected);
+    EXPECT_FALSE(Table().Dragging());
+    for (int p = 2; p <= 5; ++p)
+        EXPECT_EQ(Table().PileCount(p), 0) << "pile " << p;
+    ExpectLiesOn(Slot("3S"), 12, 4);
+    ExpectLiesOn(Slot("5C"), 13, 4);
+    for (const TCard* card : Form->Trump()->Cards)
+        EXPECT_FALSE(card->Transparent());
+    EXPECT_TRUE(Boxes->Seen.empty());
+}
+
+// --- a whole game ----------------------------------------------------------------------
+
+TEST_F(MouseTest, WholeGameFromTheSortedDealWonWithTheMouseAlone)
+{
+    Mouse->Click(Form->ButtonStart);
+    ASSERT_TRUE(Table().Playing());
+    ASSERT_EQ(PanelTimeColour(), clSilver);
+
+    // Moves onto the tableau are drags to the pile's place, moves to the dial
+    // double-clicks.
+    for (std::size_t i = 0; i < SortedDealWin.size(); ++i) {
+        const auto& [name, to] = SortedDealWin[i];
+        SCOPED_TRACE(testing::Message() << "move " << i + 1 << ": " << name << " to pile " << to);
+        const int s = Slot(name);
+        ASSERT_TRUE(Table().IsTopCard(s));
+        const int pos = Table().PileCount(to) + 1;
+        if (to <= 8)
+            Mouse->Drag(Card(s), {40, 12}, Anchor[to]);
+        else
+            Mouse->DoubleClick(Card(s), {36, 48});
+        ASSERT_EQ(Table().CardPlace(s), Place(to, pos));
+        ASSERT_EQ(Card(s)->pos(), Spot(to, pos));
+        ASSERT_FALSE(Table().Dragging());
+        if (i + 1 < SortedDealWin.size()) {
+            ASSERT_TRUE(Boxes->Seen.empty()) << "won before the last move";
+        }
+    }
+
+    for (int p = 1; p <= 8; ++p)
+        EXPECT_EQ(Table().PileCount(p), 0);
+    ASSERT_EQ(Boxes->Seen.size(), 1u);
+    const TBoxWatch::TSeen& box = Boxes->Seen[0];
+    EXPECT_EQ(box.Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(box.Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.Buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(box.Title, "window_mouse_test");
+    EXPECT_EQ(box.PanelColour, clFuchsia) << "the panel turns before the message shows";
+    EXPECT_EQ(PanelTimeColour(), clFuchsia);
+    EXPECT_FALSE(Table().Playing());
+}
+
+} // namespace
