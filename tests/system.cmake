@@ -1,0 +1,8 @@
+# The real game binary in a real X server, driven from outside with xdotool.
+add_executable(system_realwindow_test system_realwindow_test.cpp)
+target_link_libraries(system_realwindow_test PRIVATE GTest::gtest GTest::gtest_main tovrel_cards)
+add_dependencies(system_realwindow_test TovrelP)
+add_test(NAME system_realwindow
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_realwindow.sh
+          $<TARGET_FILE:system_realwindow_test> $<TARGET_FILE:TovrelP>)
+set_tests_properties(system_realwindow PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

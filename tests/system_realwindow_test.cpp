@@ -1,0 +1,259 @@
+// The real game in a real X server, driven from outside the way a player
+// would: xdotool finds the window, moves the mouse and presses keys; ImageMagick's
+// import takes screenshots; the pixels are compared with the card sheet.
+// Started by system_realwindow.sh, which provides the X server.
+#include "Card.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TCardFace {
+    int Suit; // 0 clubs, 1 diamonds, 2 hearts, 3 spades
+    int Rank; // 1 .. 13
+};
+
+struct TPileTop {
+    int Pile;
+    int Left, Top; // where its top card stands on the table
+    TCardFace Face;
+};
+
+// The first deal from the sorted deck: what each of the twenty piles shows on top.
+// Tableau anchors are (626 + 84 (i - 1), 40 or 330); five cards fan 20 px, so the
+// top card stands 80 px below the anchor.
+const std::array<TPileTop, 20> FirstDealTops{{
+    {1, 626, 120, {2, 7}},  {2, 710, 120, {3, 3}},  {3, 794, 120, {2, 9}},  {4, 878, 120, {2, 10}},
+    {5, 626, 410, {2, 11}}, {6, 710, 410, {3, 11}}, {7, 794, 410, {2, 13}}, {8, 878, 410, {3, 1}},
+    {9, 385, 63, {0, 10}},  {10, 477, 155, {1, 11}}, {11, 510, 280, {2, 12}}, {12, 477, 405, {3, 13}},
+    {13, 385, 497, {0, 2}}, {14, 260, 530, {1, 3}},  {15, 135, 497, {2, 4}},  {16, 43, 405, {3, 5}},
+    {17, 10, 280, {0, 6}},  {18, 43, 155, {1, 7}},  {19, 135, 63, {2, 8}},   {20, 260, 30, {3, 9}},
+}};
+
+std::string Shell(const std::string& command, int* status = nullptr)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        out += buffer.data();
+    const int rc = pclose(pipe);
+    if (status != nullptr)
+        *status = rc;
+    return out;
+}
+
+std::string Trim(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* game = std::getenv("TOVREL_GAME");
+        const char* work = std::getenv("TOVREL_WORK");
+        ASSERT_NE(game, nullptr) << "run me through system_realwindow.sh";
+        ASSERT_NE(work, nullptr);
+        Work = work;
+        Game = fork();
+        ASSERT_GE(Game, 0);
+        if (Game == 0) {
+            execl(game, game, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (Game > 0) {
+            kill(Game, SIGTERM);
+            waitpid(Game, nullptr, 0);
+        }
+    }
+
+    // Waits for a window whose name matches the pattern; returns its id or "".
+    std::string FindWindow(const std::string& pattern, std::chrono::milliseconds patience = 10s)
+    {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string id = Trim(Shell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null | head -n1"));
+            if (!id.empty())
+                return id;
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    bool GameRunning() { return waitpid(Game, nullptr, WNOHANG) == 0; }
+
+    // Reads the window's place on the screen (the client area's top-left).
+    void ReadOrigin()
+    {
+        const std::string shell = Shell("xdotool getwindowgeometry --shell " + Window);
+        const auto value = [&](const std::string& key) {
+            const auto at = shell.find(key + "=");
+            return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+        };
+        OriginX = value("X");
+        OriginY = value("Y");
+        Width = value("WIDTH");
+        Height = value("HEIGHT");
+    }
+
+    QImage Screenshot()
+    {
+        const std::string file = Work + "/screen.png";
+        int status = 0;
+        Shell("import -window root png:" + file + " 2>/dev/null", &status);
+        return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QRgb At(const QImage& screen, int x, int y) const { return screen.pixel(OriginX + x, OriginY + y) & RGB_MASK; }
+
+    // True when the 72 x 96 area at table (left, top) shows exactly this face.
+    bool Shows(const QImage& screen, int left, int top, TCardFace face) const
+    {
+        const QImage cell = CardSheet().copy((face.Rank - 1) * CardWidth, face.Suit * CardHeight, CardWidth, CardHeight)
+                                .convertToFormat(QImage::Format_RGB32);
+        const QImage seen = screen.copy(OriginX + left, OriginY + top, CardWidth, CardHeight);
+        for (int y = 0; y < CardHeight; ++y)
+            for (int x = 0; x < CardWidth; ++x)
+                if ((seen.pixel(x, y) & RGB_MASK) != (cell.pixel(x, y) & RGB_MASK))
+                    return false;
+        return true;
+    }
+
+    // Takes screenshots until the condition holds or patience runs out.
+    template <typename Condition>
+    QImage WaitFor(Condition condition, std::chrono::milliseconds patience = 5s)
+    {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        QImage screen = Screenshot();
+        while (!condition(screen) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(100ms);
+            screen = Screenshot();
+        }
+        return screen;
+    }
+
+    void Xdo(const std::string& args)
+    {
+        int status = 0;
+        Shell("xdotool " + args + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << "xdotool " << args;
+    }
+
+    // Moves the pointer to table (x, y) of the game window.
+    std::string To(int x, int y) const
+    {
+        return "mousemove " + std::to_string(OriginX + x) + " " + std::to_string(OriginY + y) + " ";
+    }
+
+    std::string Work;
+    pid_t Game = -1;
+    std::string Window;
+    int OriginX = 0, OriginY = 0, Width = 0, Height = 0;
+};
+
+constexpr QRgb Teal = qRgb(0, 128, 128) & RGB_MASK;
+constexpr QRgb Silver = qRgb(192, 192, 192) & RGB_MASK;
+constexpr QRgb White = qRgb(255, 255, 255) & RGB_MASK;
+
+// The places of the bottom panel's controls, in window pixels.
+constexpr int PanelTop = 644;
+constexpr int StartX = 32 + 37, StartY = PanelTop + 12 + 12;
+constexpr int GiveUpX = 213 + 37, GiveUpY = PanelTop + 13 + 12;
+
+TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
+{
+    Window = FindWindow("トランプソリテア　ラズミナ");
+    ASSERT_FALSE(Window.empty()) << "the game window never appeared";
+    ReadOrigin();
+    ASSERT_EQ(Width, 960);
+    ASSERT_EQ(Height, 685);
+
+    // While idle, the table fills with faces stamped at random on a white picture.
+    const auto inkOnTable = [&](const QImage& screen) {
+        int ink = 0;
+        for (int y = 0; y < 600; y += 3)
+            for (int x = 0; x < 110; x += 3) { // left of the rules text
+                const QRgb c = At(screen, x, y);
+                if (c != White && c != (qRgb(240, 240, 240) & RGB_MASK) && c != (qRgb(252, 254, 252) & RGB_MASK))
+                    ++ink;
+            }
+        return ink > 20;
+    };
+    ASSERT_TRUE(inkOnTable(WaitFor(inkOnTable, 10s))) << "no faces were stamped while idle";
+
+    // Start: the sorted deck's deal, on a teal table with a silver time panel.
+    Xdo(To(StartX, StartY) + "click 1");
+    const auto dealt = [&](const QImage& screen) {
+        for (const TPileTop& top : FirstDealTops)
+            if (!Shows(screen, top.Left, top.Top, top.Face))
+                return false;
+        return true;
+    };
+    QImage screen = WaitFor(dealt);
+    for (const TPileTop& top : FirstDealTops)
+        EXPECT_TRUE(Shows(screen, top.Left, top.Top, top.Face)) << "pile " << top.Pile;
+    for (const auto& [x, y] : {std::pair{300, 300}, {600, 620}, {940, 20}, {700, 300}})
+        EXPECT_EQ(At(screen, x, y), Teal) << x << "," << y;
+    EXPECT_EQ(At(screen, 382 + 72, PanelTop + 12 + 3), Silver) << "time panel";
+
+    // Drag the Ace of spades (top of pile 8) over the left of the table: it
+    // goes to its dial pile, on the King of spades at four o'clock (pile 12).
+    Xdo(To(878 + 30, 410 + 40) + "mousedown 1");
+    for (const auto& [x, y] : {std::pair{800, 400}, {600, 380}, {400, 340}, {300, 320}})
+        Xdo(To(x, y) + "sleep 0.05");
+    Xdo("mouseup 1");
+    screen = WaitFor([&](const QImage& s) { return Shows(s, 477, 405, {3, 1}); });
+    EXPECT_TRUE(Shows(screen, 477, 405, {3, 1})) << "Ace of spades on the dial";
+    EXPECT_TRUE(Shows(screen, 878, 390, {2, 6})) << "6 of hearts uncovered on pile 8";
+
+    // Double-click the 9 of hearts (top of pile 3): it goes onto the 8 of hearts
+    // at eleven o'clock (pile 19).
+    Xdo(To(794 + 36, 120 + 60) + "click --repeat 2 --delay 80 1");
+    screen = WaitFor([&](const QImage& s) { return Shows(s, 135, 63, {2, 9}); });
+    EXPECT_TRUE(Shows(screen, 135, 63, {2, 9})) << "9 of hearts on the dial";
+    EXPECT_TRUE(Shows(screen, 794, 100, {2, 1})) << "Ace of hearts uncovered on pile 3";
+
+    // Give up: the message appears; closing it ends the game, and the cards vanish.
+    Xdo(To(GiveUpX, GiveUpY) + "click 1");
+    const std::string box = FindWindow("^Tovrelp$");
+    ASSERT_FALSE(box.empty()) << "no give-up message";
+    Xdo("windowfocus --sync " + box + " key Return");
+    const auto cardsGone = [&](const QImage& s) {
+        for (const TPileTop& top : FirstDealTops)
+            if (top.Pile != 3 && top.Pile != 8 && top.Pile != 12 && top.Pile != 19 && Shows(s, top.Left, top.Top, top.Face))
+                return false;
+        return !Shows(s, 477, 405, {3, 1}) && !Shows(s, 135, 63, {2, 9}) && !Shows(s, 878, 390, {2, 6});
+    };
+    screen = WaitFor(cardsGone);
+    EXPECT_TRUE(cardsGone(screen)) << "cards still on the table after the give-up message closed";
+    EXPECT_TRUE(FindWindow("^Tovrelp$", 500ms).empty()) << "the message is still open";
+    EXPECT_TRUE(GameRunning());
+}
+
+} // namespace
