@@ -6,6 +6,7 @@
 #include "RunError.h"
 #include "Table.h"
 #include "game_fake_view.h"
+#include "game_winning_line.h"
 
 #include <gtest/gtest.h>
 
@@ -140,17 +141,6 @@ protected:
     }
 };
 
-// A winning game from the sorted deal, each move a card and the pile it goes
-// to. Found by a depth-first search over the rules; the whole-game test checks
-// that the table accepts every move and declares the win at the last.
-const std::vector<std::pair<const char*, int>> SortedDealWin = {
-    {"9H", 19}, {"TH", 19}, {"JH", 19}, {"KH", 11}, {"AH", 11}, {"2H", 11}, {"3H", 11}, {"8D", 18}, {"5H", 15},
-    {"AS", 12}, {"6H", 15}, {"7H", 15}, {"QD", 10}, {"4D", 14}, {"9C", 7},  {"3S", 4},  {"KD", 10}, {"5D", 14},
-    {"TS", 20}, {"2S", 12}, {"6D", 14}, {"JC", 9},  {"3C", 13}, {"3S", 12}, {"4S", 12}, {"QC", 9},  {"4C", 13},
-    {"KC", 9},  {"AC", 9},  {"5C", 13}, {"JS", 20}, {"QS", 20}, {"7S", 1},  {"9D", 18}, {"AD", 10}, {"6S", 16},
-    {"7S", 16}, {"8S", 16}, {"9C", 1},  {"TD", 18}, {"2D", 10}, {"7C", 17}, {"8C", 17}, {"9C", 17},
-};
-
 // Index just past the last move onto the tableau: every move after it goes to
 // the dial, so auto-play alone can finish the game from there.
 std::size_t AfterLastTableauMove()
@@ -161,6 +151,20 @@ std::size_t AfterLastTableauMove()
             end = i + 1;
     return end;
 }
+
+// A table of its own on a sorted deck, for table-driven cases that each need a
+// fresh one.
+struct TFreshTable {
+    TFakeView View;
+    TDeck Deck;
+    TTable Table{View};
+    TFreshTable()
+    {
+        Deck.ResetIdentities();
+        Table.SetTrump(&Deck);
+        Table.InitLayout();
+    }
+};
 
 } // namespace
 
@@ -518,12 +522,8 @@ TEST_F(TableTest, DropPutsTheCardWhereItFitsElseBackWhereItCameFrom)
         {"AS", 9, {8, 5}},   // not on the 10 of clubs
     };
     for (const TCase& c : cases) {
-        TFakeView view;
-        TTable table(view);
-        TDeck deck;
-        deck.ResetIdentities();
-        table.SetTrump(&deck);
-        table.InitLayout();
+        TFreshTable fresh;
+        auto& [view, deck, table] = fresh;
         table.Deal();
         const TIdentity id = Id(c.Card);
         const int s = deck.SlotOf(id.Suit, id.Rank);
@@ -554,12 +554,8 @@ TEST_F(TableTest, DropOnItsOwnPileIsAMoveOnlyWhenItWouldBeLegal)
         {{"9D", "9C"}, false}, // same rank
     };
     for (const TCase& c : cases) {
-        TFakeView view;
-        TTable table(view);
-        TDeck deck;
-        deck.ResetIdentities();
-        table.SetTrump(&deck);
-        table.InitLayout();
+        TFreshTable fresh;
+        auto& [view, deck, table] = fresh;
         auto slot = [&](const char* n) { return deck.SlotOf(Id(n).Suit, Id(n).Rank); };
         for (const char* n : c.Pile)
             table.PutCard(3, slot(n));

@@ -20,7 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
@@ -39,11 +40,11 @@ struct TPileTop {
 // Tableau anchors are (626 + 84 (i - 1), 40 or 330); five cards fan 20 px, so the
 // top card stands 80 px below the anchor.
 const std::array<TPileTop, 20> FirstDealTops{{
-    {1, 626, 120, {2, 7}},  {2, 710, 120, {3, 3}},  {3, 794, 120, {2, 9}},  {4, 878, 120, {2, 10}},
-    {5, 626, 410, {2, 11}}, {6, 710, 410, {3, 11}}, {7, 794, 410, {2, 13}}, {8, 878, 410, {3, 1}},
+    {1, 626, 120, {2, 7}},  {2, 710, 120, {3, 3}},   {3, 794, 120, {2, 9}},   {4, 878, 120, {2, 10}},
+    {5, 626, 410, {2, 11}}, {6, 710, 410, {3, 11}},  {7, 794, 410, {2, 13}},  {8, 878, 410, {3, 1}},
     {9, 385, 63, {0, 10}},  {10, 477, 155, {1, 11}}, {11, 510, 280, {2, 12}}, {12, 477, 405, {3, 13}},
     {13, 385, 497, {0, 2}}, {14, 260, 530, {1, 3}},  {15, 135, 497, {2, 4}},  {16, 43, 405, {3, 5}},
-    {17, 10, 280, {0, 6}},  {18, 43, 155, {1, 7}},  {19, 135, 63, {2, 8}},   {20, 260, 30, {3, 9}},
+    {17, 10, 280, {0, 6}},  {18, 43, 155, {1, 7}},   {19, 135, 63, {2, 8}},   {20, 260, 30, {3, 9}},
 }};
 
 std::string Shell(const std::string& command, int* status = nullptr)
@@ -68,7 +69,8 @@ std::string Trim(std::string s)
     return s;
 }
 
-class RealWindow : public ::testing::Test {
+class RealWindow : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -98,7 +100,8 @@ protected:
     {
         const auto until = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < until) {
-            const std::string id = Trim(Shell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null | head -n1"));
+            const std::string id =
+                Trim(Shell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null | head -n1"));
             if (!id.empty())
                 return id;
             std::this_thread::sleep_for(100ms);
@@ -135,7 +138,8 @@ protected:
     // True when the 72 x 96 area at table (left, top) shows exactly this face.
     bool Shows(const QImage& screen, int left, int top, TCardFace face) const
     {
-        const QImage cell = CardSheet().copy((face.Rank - 1) * CardWidth, face.Suit * CardHeight, CardWidth, CardHeight)
+        const QImage cell = CardSheet()
+                                .copy((face.Rank - 1) * CardWidth, face.Suit * CardHeight, CardWidth, CardHeight)
                                 .convertToFormat(QImage::Format_RGB32);
         const QImage seen = screen.copy(OriginX + left, OriginY + top, CardWidth, CardHeight);
         for (int y = 0; y < CardHeight; ++y)
@@ -146,8 +150,7 @@ protected:
     }
 
     // Takes screenshots until the condition holds or patience runs out.
-    template <typename Condition>
-    QImage WaitFor(Condition condition, std::chrono::milliseconds patience = 5s)
+    template <typename Condition> QImage WaitFor(Condition condition, std::chrono::milliseconds patience = 5s)
     {
         const auto until = std::chrono::steady_clock::now() + patience;
         QImage screen = Screenshot();
@@ -246,7 +249,8 @@ TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
     Xdo("windowfocus --sync " + box + " key Return");
     const auto cardsGone = [&](const QImage& s) {
         for (const TPileTop& top : FirstDealTops)
-            if (top.Pile != 3 && top.Pile != 8 && top.Pile != 12 && top.Pile != 19 && Shows(s, top.Left, top.Top, top.Face))
+            if (top.Pile != 3 && top.Pile != 8 && top.Pile != 12 && top.Pile != 19 &&
+                Shows(s, top.Left, top.Top, top.Face))
                 return false;
         return !Shows(s, 477, 405, {3, 1}) && !Shows(s, 135, 63, {2, 9}) && !Shows(s, 878, 390, {2, 6});
     };

@@ -6,6 +6,7 @@
 #include "RunError.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,48 +28,12 @@
 #include <string>
 #include <vector>
 
-#include <ostream>
-
-// Readable failures for the Qt values compared here.
-void PrintTo(const QColor& colour, std::ostream* out)
-{
-    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
-}
-void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << "(" << point.x() << ", " << point.y() << ")";
-}
-void PrintTo(const QSize& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
-void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
-}
-
 namespace
 {
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
-
-// The twenty pile anchors of the designed table, pile 1 first.
-const std::array<QPoint, 21> Anchor{{
-    {},         {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330},
-    {794, 330}, {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497},
-    {260, 530}, {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
-}};
-
-std::string Text(const QString& text)
-{
-    return text.toStdString();
-}
-
-// A clock the tests move by hand.
-struct TManualClock {
-    SteadyClock::time_point Now{1000h};
-};
+using namespace window_test;
 
 // A window on screen whose timer the test drives by hand and whose slides run
 // unpaced.

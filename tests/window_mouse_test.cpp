@@ -6,6 +6,8 @@
 // (WindowTestMain.cpp).
 #include "TovrelApp.h"
 #include "TovrelU.h"
+#include "game_winning_line.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,35 +25,11 @@
 #include <utility>
 #include <vector>
 
-// Readable failures for the values compared here.
-void PrintTo(const TPlace& place, std::ostream* out)
-{
-    *out << "pile " << int{place.Pile} << " position " << int{place.Pos};
-}
-void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << "(" << point.x() << ", " << point.y() << ")";
-}
-void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
-}
-void PrintTo(const QColor& colour, std::ostream* out)
-{
-    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
-}
-
 namespace
 {
 
 using namespace std::chrono_literals;
-
-// The twenty pile anchors of the designed table, pile 1 first.
-const std::array<QPoint, 21> Anchor{{
-    {},         {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330},
-    {794, 330}, {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497},
-    {260, 530}, {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
-}};
+using namespace window_test;
 
 // Where the card at position k of pile p stands: fanned 20 px down on the
 // tableau, stacked on the dial.
@@ -64,25 +42,6 @@ TPlace Place(int p, int k)
 {
     return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
 }
-
-std::string Text(const QString& text)
-{
-    return text.toStdString();
-}
-
-// A winning game from the sorted deal, each move a card and the pile it goes to.
-const std::vector<std::pair<const char*, int>> SortedDealWin = {
-    {"9H", 19}, {"TH", 19}, {"JH", 19}, {"KH", 11}, {"AH", 11}, {"2H", 11}, {"3H", 11}, {"8D", 18}, {"5H", 15},
-    {"AS", 12}, {"6H", 15}, {"7H", 15}, {"QD", 10}, {"4D", 14}, {"9C", 7},  {"3S", 4},  {"KD", 10}, {"5D", 14},
-    {"TS", 20}, {"2S", 12}, {"6D", 14}, {"JC", 9},  {"3C", 13}, {"3S", 12}, {"4S", 12}, {"QC", 9},  {"4C", 13},
-    {"KC", 9},  {"AC", 9},  {"5C", 13}, {"JS", 20}, {"QS", 20}, {"7S", 1},  {"9D", 18}, {"AD", 10}, {"6S", 16},
-    {"7S", 16}, {"8S", 16}, {"9C", 1},  {"TD", 18}, {"2D", 10}, {"7C", 17}, {"8C", 17}, {"9C", 17},
-};
-
-// A clock the tests move by hand.
-struct TManualClock {
-    std::chrono::steady_clock::time_point Now{1000h};
-};
 
 // The window, noting every slide of an auto-play sweep and whether a drag was
 // still under way when it began.

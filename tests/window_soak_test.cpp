@@ -50,7 +50,8 @@ public:
     {
         if (std::getenv("TOVREL_SOAK_TRACE") != nullptr &&
             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-             event->type() == QEvent::MouseButtonDblClick) && watched->isWidgetType()) {
+             event->type() == QEvent::MouseButtonDblClick) &&
+            watched->isWidgetType()) {
             auto* card = qobject_cast<TCard*>(watched);
             std::cout << "   " << event->type() << " -> " << watched->metaObject()->className() << " "
                       << watched->objectName().toStdString() << (card ? " slot " + std::to_string(card->Tag()) : "")
@@ -110,7 +111,8 @@ std::string RecordsFault(const TTable& table, bool dealt)
         }
     }
     const int expected = table.Dragging() ? 51 : 52;
-    return onPiles == expected ? "" : std::to_string(onPiles) + " cards on the piles, expected " + std::to_string(expected);
+    return onPiles == expected ? ""
+                               : std::to_string(onPiles) + " cards on the piles, expected " + std::to_string(expected);
 }
 
 class TSoak
@@ -249,12 +251,21 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         soak.Released = false;
         const std::string event = soak.Step();
         if (std::getenv("TOVREL_SOAK_TRACE") != nullptr)
-            std::cout << i << ": " << event << " dragging=" << form.Table().Dragging() << " playing=" << form.Table().Playing() << " popup=" << (QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "-") << " grabber=" << (QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "-") << " modal=" << (QApplication::activeModalWidget() ? "yes" : "-") << " qtbuttons=" << int(QGuiApplication::mouseButtons()) << std::endl;
+            std::cout << i << ": " << event << " dragging=" << form.Table().Dragging()
+                      << " playing=" << form.Table().Playing() << " popup="
+                      << (QApplication::activePopupWidget()
+                              ? QApplication::activePopupWidget()->metaObject()->className()
+                              : "-")
+                      << " grabber="
+                      << (QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "-")
+                      << " modal=" << (QApplication::activeModalWidget() ? "yes" : "-")
+                      << " qtbuttons=" << int(QGuiApplication::mouseButtons()) << std::endl;
         const TTable& table = form.Table();
         dealt = dealt || table.Playing();
         const auto replay = [&] {
             return "event " + std::to_string(i) + " (" + event + "), seed " + std::to_string(seed) +
-                   "; replay with TOVREL_SOAK_SEED=" + std::to_string(seed) + " TOVREL_SOAK_EVENTS=" + std::to_string(i);
+                   "; replay with TOVREL_SOAK_SEED=" + std::to_string(seed) +
+                   " TOVREL_SOAK_EVENTS=" + std::to_string(i);
         };
         const std::string fault = RecordsFault(table, dealt);
         ASSERT_EQ(fault, "") << replay();
@@ -266,8 +277,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         }
     }
     qApp->removeEventFilter(&answerer);
-    std::cout << "soak: " << answerer.EndMessages << " end messages answered, " << answerer.ErrorBoxes
-              << " error boxes" << std::endl;
+    std::cout << "soak: " << answerer.EndMessages << " end messages answered, " << answerer.ErrorBoxes << " error boxes"
+              << std::endl;
     EXPECT_TRUE(dealt) << "the stream never started a game";
     EXPECT_GT(answerer.EndMessages, 0) << "the stream never ended a game";
 }
