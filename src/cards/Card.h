@@ -4,14 +4,13 @@
 // it knows nothing of piles or games: it draws its face and reports its mouse
 // events to whoever hooked them.
 
+#include "CardSize.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
-
-constexpr int CardWidth = 72;
-constexpr int CardHeight = 96;
 
 // The picture of all faces: 13 columns (Ace .. King) by 5 rows (clubs, diamonds,
 // hearts, spades, and a row of backs the game never shows), 72 x 96 a cell.

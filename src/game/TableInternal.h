@@ -2,15 +2,12 @@
 // The table's fixed geometry and index checks, shared by its source files.
 // The table is designed for a 960 x 644 picture; nothing here scales.
 
+#include "CardSize.h"
 #include "RunError.h"
 #include "Table.h"
 
 namespace table_detail
 {
-
-// The card's size in table pixels (the card widgets are drawn at this size).
-constexpr int CardW = 72;
-constexpr int CardH = 96;
 
 // The tableau: two rows of four piles, cards fanned down so each shows a strip.
 constexpr int TableauLeft = 542; // pile i of a row stands at 542 + 84 i
@@ -32,8 +29,8 @@ constexpr int ColumnOrigin = 528;
 constexpr int RowHeight = 330;
 
 // A dragged card rides half a card right of and below where it was grabbed.
-constexpr int RideX = CardW / 2;
-constexpr int RideY = CardH / 2;
+constexpr int RideX = CardWidth / 2;
+constexpr int RideY = CardHeight / 2;
 
 constexpr int SlideSteps = 100;
 

@@ -20,7 +20,7 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
     // A press that is not on the card does not pick it up. The mouse reports a
     // press to the card that holds it, wherever the pointer is: with one button
     // held on a card, another button pressed elsewhere arrives here.
-    if (x < 0 || y < 0 || x >= CardW || y >= CardH)
+    if (x < 0 || y < 0 || x >= CardWidth || y >= CardHeight)
         return;
 
     TakeCard(Places[s].Pile);
@@ -48,9 +48,9 @@ void TTable::CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight)
     TPoint pos = View.CardPos(s);
     const int nl = pos.x + RideX + x - GrabXPos;
     const int nt = pos.y + RideY + y - GrabYPos;
-    if (nl >= 0 && nl <= tableWidth - CardW)
+    if (nl >= 0 && nl <= tableWidth - CardWidth)
         pos.x = nl;
-    if (nt >= 0 && nt <= tableHeight - CardH)
+    if (nt >= 0 && nt <= tableHeight - CardHeight)
         pos.y = nt;
     View.MoveCard(s, pos.x, pos.y);
 }
