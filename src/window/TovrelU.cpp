@@ -243,8 +243,9 @@ TPoint TFormClock::CardPos(int s) const
 
 void TFormClock::MoveCard(int s, int left, int top)
 {
+    // The table's size is fitted when a card is shown on a pile (ShowCard), not
+    // at every step of a drag or a slide: those moves stay inside the table.
     Card(s)->move(left, top);
-    FitTableToCards();
 }
 
 void TFormClock::BringToFront(int s)

@@ -107,7 +107,7 @@ private:
     void CreateDeck();
     TCard* Card(int s) const;
     // The table grows with the cards shown on it, so that scroll bars come up
-    // when a card reaches past the visible table.
+    // when a card put on a pile reaches past the visible table.
     void FitTableToCards();
     void ApplyFontPixelSizes();
     void LayOut();
