@@ -7,8 +7,8 @@
 //
 // The stream is fixed by its seed; both are printed, so a failure can be
 // replayed: TOVREL_SOAK_SEED=<seed> TOVREL_SOAK_EVENTS=<n> window_soak_test
-// (TOVREL_SOAK_TRACE=1 also prints every event and where the mouse events went)
-// (scripts/soak.sh runs longer soaks).
+// (TOVREL_SOAK_TRACE=1 also prints every event and where the mouse events went;
+// scripts/soak.sh runs longer soaks).
 #include "Table.h"
 #include "TovrelU.h"
 
@@ -30,6 +30,9 @@
 namespace
 {
 
+// Read once: the filter below sees every event of the program.
+const bool Tracing = std::getenv("TOVREL_SOAK_TRACE") != nullptr;
+
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
 {
     const char* text = std::getenv(name);
@@ -48,7 +51,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (std::getenv("TOVREL_SOAK_TRACE") != nullptr &&
+        if (Tracing &&
             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
              event->type() == QEvent::MouseButtonDblClick) &&
             watched->isWidgetType()) {
@@ -62,7 +65,7 @@ public:
                 if (box->icon() == QMessageBox::Critical) {
                     ++ErrorBoxes;
                     LastError = box->text().toStdString();
-                    if (std::getenv("TOVREL_SOAK_TRACE") != nullptr)
+                    if (Tracing)
                         std::cout << "   ERROR BOX " << LastError << std::endl;
                 } else {
                     ++EndMessages;
@@ -250,7 +253,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         const int errorsBefore = answerer.ErrorBoxes;
         soak.Released = false;
         const std::string event = soak.Step();
-        if (std::getenv("TOVREL_SOAK_TRACE") != nullptr)
+        if (Tracing)
             std::cout << i << ": " << event << " dragging=" << form.Table().Dragging()
                       << " playing=" << form.Table().Playing() << " popup="
                       << (QApplication::activePopupWidget()
