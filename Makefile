@@ -4,13 +4,16 @@
 
 BUILD := build
 
-.PHONY: run test deps build
+.PHONY: run test package deps build
 
 run: build
 	@scripts/run.sh $(BUILD)/TovrelP
 
 test: build
 	scripts/test.sh $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 deps:
 	@scripts/install-deps.sh

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick
+  qt6-svg-dev desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

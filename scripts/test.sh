@@ -13,5 +13,6 @@ cmake --build "$asan"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-# The real-window test drives the normal binary; it is not repeated here.
-ctest --test-dir "$asan" --output-on-failure -j2 -E '^system_realwindow$'
+# The tests of the real binary in an X server and of the installed package drive
+# the normal build; they are not repeated here.
+ctest --test-dir "$asan" --output-on-failure -j2 -E '^(system|package)_'

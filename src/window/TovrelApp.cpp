@@ -111,6 +111,9 @@ void TStartupGuard::Release()
 TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplication(argc, argv)
 {
     Release();
+    // The desktop entry the game is installed with: Wayland desktops find the
+    // window's name and icon through it.
+    setDesktopFileName(QStringLiteral("org.tovrel.TovrelP"));
     InstallJapaneseFonts();
 }
 

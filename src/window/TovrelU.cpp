@@ -59,7 +59,10 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     TimerSakusei = new QTimer(this);
     TimerSakusei->setTimerType(Qt::PreciseTimer);
     TimerSakusei->setInterval(1);
-    connect(TimerSakusei, &QTimer::timeout, this, [this] { RunHandler([this] { TimerSakuseiTimer(); }); });
+    connect(TimerSakusei, &QTimer::timeout, this, [this] {
+        Pace.Tick(Game.Playing());
+        RunHandler([this] { TimerSakuseiTimer(); });
+    });
 
     // The window opens in the middle of the screen.
     if (const QScreen* desktop = screen())
@@ -175,6 +178,7 @@ void TFormClock::ButtonJidouClick()
         ButtonJidou->setText(ManualCaption);
         ButtonJidou->repaint();
     }
+    const TPaceReport::TSweepSpan sweep(Pace);
     ButtonJidou->setText(Game.ToggleAutoMode() ? ManualCaption : AutoCaption);
 }
 
@@ -225,6 +229,7 @@ void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
 
 void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
 {
+    const TPaceReport::TSweepSpan sweep(Pace);
     Game.CardMouseUp(sender->Tag());
 }
 
@@ -261,6 +266,11 @@ void TFormClock::ShowCard(int s)
 
 void TFormClock::SetCardTransparent(int s, bool on)
 {
+    // A card is see-through exactly while it slides.
+    if (on)
+        Pace.SlideBegins();
+    else
+        Pace.SlideEnds();
     Card(s)->SetTransparent(on);
 }
 

@@ -8,6 +8,7 @@
 // time spent on it; while none runs, the first tick makes the deck and every tick
 // hides the cards and stamps one random face onto the table picture.
 
+#include "PaceReport.h"
 #include "RandomBelow.h"
 #include "Table.h"
 #include "TableView.h"
@@ -119,5 +120,6 @@ private:
     TRandom Chance;
     std::chrono::steady_clock::time_point StartTime{};
     std::chrono::steady_clock::time_point LastSlideStep{};
+    TPaceReport Pace;
     int CloseButtonMargin = 0; // from the close button's right edge to the panel's
 };
