@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -511,6 +512,109 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
     EXPECT_FALSE(table.AutoMode());
     EXPECT_EQ(Text(form->ButtonJidou->text()), "自動");
+}
+
+// Collects the lines of the "tovrel.perf" logging category while it lives,
+// with the category switched on.
+class TPaceLines
+{
+public:
+    TPaceLines()
+    {
+        Current = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("tovrel.perf.info=true"));
+        Before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (std::string(context.category != nullptr ? context.category : "") == "tovrel.perf")
+                Current->Lines.push_back(text.toStdString());
+            else if (Current->Before != nullptr)
+                Current->Before(type, context, text);
+        });
+    }
+    ~TPaceLines()
+    {
+        qInstallMessageHandler(Before);
+        QLoggingCategory::setFilterRules(QString());
+        Current = nullptr;
+    }
+    TPaceLines(const TPaceLines&) = delete;
+    TPaceLines& operator=(const TPaceLines&) = delete;
+
+    // The lines that start with word, each cut into its words.
+    std::vector<QStringList> Starting(const QString& word) const
+    {
+        std::vector<QStringList> found;
+        for (const std::string& line : Lines) {
+            const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '));
+            if (words.front() == word)
+                found.push_back(words);
+        }
+        return found;
+    }
+
+    std::vector<std::string> Lines;
+
+private:
+    static inline TPaceLines* Current = nullptr;
+    QtMessageHandler Before = nullptr;
+};
+
+TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
+{
+    TManualClock time;
+    auto form = OpenForm(time);
+    {
+        // Off by default: a sweep says nothing.
+        TPaceLines quiet;
+        QLoggingCategory::setFilterRules(QString());
+        QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+        EXPECT_TRUE(quiet.Lines.empty()) << quiet.Lines.front();
+    }
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton); // back to manual
+
+    TPaceLines pace;
+    form->SlidePause = SlideStepPause;
+    QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+    TTable& table = form->Table();
+    const auto onDial = [&] {
+        int cards = 0;
+        for (int p = 9; p <= 20; ++p)
+            cards += table.PileCount(p);
+        return cards;
+    };
+    const int before = onDial();
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+    const int slid = onDial() - before;
+    ASSERT_GT(slid, 0) << "the sorted deal has cards that fit the dial";
+
+    // One line a slide, each about 100 paced steps long; one line for the
+    // sweep, counting them all.
+    const auto slides = pace.Starting(QStringLiteral("slide"));
+    ASSERT_EQ(static_cast<int>(slides.size()), slid);
+    double total = 0;
+    for (const QStringList& slide : slides) {
+        ASSERT_EQ(slide.size(), 3);
+        EXPECT_EQ(slide[2], QStringLiteral("ms"));
+        const double ms = slide[1].toDouble();
+        EXPECT_GE(ms, 100 * 2.0 - 2.0) << "each step waits at least the pause";
+        total += ms;
+    }
+    const auto sweeps = pace.Starting(QStringLiteral("sweep"));
+    ASSERT_EQ(sweeps.size(), 1U);
+    ASSERT_EQ(sweeps[0].size(), 6);
+    EXPECT_EQ(sweeps[0][1].toInt(), slid);
+    EXPECT_EQ(sweeps[0][2], QStringLiteral("slides"));
+    EXPECT_GE(sweeps[0][4].toDouble(), total);
+
+    // The running timer reports its ticks once a second.
+    form->TimerSakusei->start();
+    QTest::qWait(1300);
+    form->TimerSakusei->stop();
+    const auto ticks = pace.Starting(QStringLiteral("ticks"));
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks[0][1], QStringLiteral("playing"));
+    EXPECT_GT(ticks[0][2].toInt(), 0);
+    EXPECT_GE(ticks[0][4].toDouble(), 1000.0);
 }
 
 TEST_F(FormClockTest, SlideStepsStartAtLeastThePauseApart)
