@@ -6,3 +6,9 @@ add_test(NAME system_realwindow
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_realwindow.sh
           $<TARGET_FILE:system_realwindow_test> $<TARGET_FILE:TovrelP>)
 set_tests_properties(system_realwindow PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+# The same on a screen of 192 dpi, which Qt magnifies twice.
+add_test(NAME system_realwindow_2x
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_realwindow.sh
+          $<TARGET_FILE:system_realwindow_test> $<TARGET_FILE:TovrelP>)
+set_tests_properties(system_realwindow_2x PROPERTIES
+  ENVIRONMENT "TOVREL_SCALE=2" SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

@@ -1,7 +1,10 @@
 // The real game in a real X server, driven from outside the way a player
 // would: xdotool finds the window, moves the mouse and presses keys; ImageMagick's
 // import takes screenshots; the pixels are compared with the card sheet.
-// Started by system_realwindow.sh, which provides the X server.
+// Started by system_realwindow.sh, which provides the X server; with
+// TOVREL_SCALE=2 that server is a screen of 192 dpi, on which Qt magnifies the
+// window twice: the game's geometry stays in its own pixels, the screenshots
+// are compared with the large card sheet.
 #include "Card.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,9 @@ protected:
         ASSERT_NE(game, nullptr) << "run me through system_realwindow.sh";
         ASSERT_NE(work, nullptr);
         Work = work;
+        if (const char* scale = std::getenv("TOVREL_SCALE"))
+            Scale = std::atoi(scale);
+        ASSERT_TRUE(Scale == 1 || Scale == 2) << "TOVREL_SCALE is 1 or 2";
         Game = fork();
         ASSERT_GE(Game, 0);
         if (Game == 0) {
@@ -133,17 +139,24 @@ protected:
         return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
     }
 
-    QRgb At(const QImage& screen, int x, int y) const { return screen.pixel(OriginX + x, OriginY + y) & RGB_MASK; }
+    // The screen pixel at window pixel (x, y).
+    QRgb At(const QImage& screen, int x, int y) const
+    {
+        return screen.pixel(OriginX + x * Scale, OriginY + y * Scale) & RGB_MASK;
+    }
 
-    // True when the 72 x 96 area at table (left, top) shows exactly this face.
+    // True when the card-sized area at window pixel (left, top) shows exactly
+    // this face, pixel for pixel of the screen: on a 2x screen, the large sheet's.
     bool Shows(const QImage& screen, int left, int top, TCardFace face) const
     {
-        const QImage cell = CardSheet()
-                                .copy((face.Rank - 1) * CardWidth, face.Suit * CardHeight, CardWidth, CardHeight)
+        const int width = CardWidth * Scale;
+        const int height = CardHeight * Scale;
+        const QImage cell = CardSheet(Scale)
+                                .copy((face.Rank - 1) * width, face.Suit * height, width, height)
                                 .convertToFormat(QImage::Format_RGB32);
-        const QImage seen = screen.copy(OriginX + left, OriginY + top, CardWidth, CardHeight);
-        for (int y = 0; y < CardHeight; ++y)
-            for (int x = 0; x < CardWidth; ++x)
+        const QImage seen = screen.copy(OriginX + left * Scale, OriginY + top * Scale, width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 if ((seen.pixel(x, y) & RGB_MASK) != (cell.pixel(x, y) & RGB_MASK))
                     return false;
         return true;
@@ -168,15 +181,16 @@ protected:
         EXPECT_EQ(status, 0) << "xdotool " << args;
     }
 
-    // Moves the pointer to table (x, y) of the game window.
+    // Moves the pointer to window pixel (x, y) of the game window.
     std::string To(int x, int y) const
     {
-        return "mousemove " + std::to_string(OriginX + x) + " " + std::to_string(OriginY + y) + " ";
+        return "mousemove " + std::to_string(OriginX + x * Scale) + " " + std::to_string(OriginY + y * Scale) + " ";
     }
 
     std::string Work;
     pid_t Game = -1;
     std::string Window;
+    int Scale = 1; // screen pixels to a window pixel
     int OriginX = 0, OriginY = 0, Width = 0, Height = 0;
 };
 
@@ -194,8 +208,9 @@ TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
     Window = FindWindow("トランプソリテア　ラズミナ");
     ASSERT_FALSE(Window.empty()) << "the game window never appeared";
     ReadOrigin();
-    ASSERT_EQ(Width, 960);
-    ASSERT_EQ(Height, 685);
+    // The window keeps its designed size in its own pixels.
+    ASSERT_EQ(Width, 960 * Scale);
+    ASSERT_EQ(Height, 685 * Scale);
 
     // While idle, the table fills with faces stamped at random on a white picture.
     const auto inkOnTable = [&](const QImage& screen) {

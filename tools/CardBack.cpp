@@ -34,29 +34,33 @@ TInk LatticeAt(int x, int y)
 
 } // namespace
 
-TCanvas CardBack()
+TCanvas CardBack(int scale)
 {
-    TCanvas card = BlankCard(TInk::Cream);
+    TCanvas card = BlankCard(TInk::Cream, scale);
+    // The lattice and its rules are a pattern of single pixels: drawn at scale 1
+    // and enlarged, its slants come out smooth at scale 2.
+    TCanvas field(CellWidth, CellHeight, 1);
     const int left = Margin;
     const int top = Margin;
     const int right = CardRight - Margin;
     const int bottom = CardBottom - Margin;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
-            card.Put(x, y, LatticeAt(x, y));
+            field.Put(x, y, LatticeAt(x, y));
     // A blue rule around the field, with a gold one just inside it.
-    card.HLine(left, right, top, TInk::Blue);
-    card.HLine(left, right, bottom, TInk::Blue);
-    card.VLine(left, top, bottom, TInk::Blue);
-    card.VLine(right, top, bottom, TInk::Blue);
-    card.HLine(left + 2, right - 2, top + 2, TInk::Gold);
-    card.HLine(left + 2, right - 2, bottom - 2, TInk::Gold);
-    card.VLine(left + 2, top + 2, bottom - 2, TInk::Gold);
-    card.VLine(right - 2, top + 2, bottom - 2, TInk::Gold);
-    card.HLine(left + 1, right - 1, top + 1, TInk::Navy);
-    card.HLine(left + 1, right - 1, bottom - 1, TInk::Navy);
-    card.VLine(left + 1, top + 1, bottom - 1, TInk::Navy);
-    card.VLine(right - 1, top + 1, bottom - 1, TInk::Navy);
+    field.HLine(left, right, top, TInk::Blue);
+    field.HLine(left, right, bottom, TInk::Blue);
+    field.VLine(left, top, bottom, TInk::Blue);
+    field.VLine(right, top, bottom, TInk::Blue);
+    field.HLine(left + 2, right - 2, top + 2, TInk::Gold);
+    field.HLine(left + 2, right - 2, bottom - 2, TInk::Gold);
+    field.VLine(left + 2, top + 2, bottom - 2, TInk::Gold);
+    field.VLine(right - 2, top + 2, bottom - 2, TInk::Gold);
+    field.HLine(left + 1, right - 1, top + 1, TInk::Navy);
+    field.HLine(left + 1, right - 1, bottom - 1, TInk::Navy);
+    field.VLine(left + 1, top + 1, bottom - 1, TInk::Navy);
+    field.VLine(right - 1, top + 1, bottom - 1, TInk::Navy);
+    card.Blit(field.Enlarged(scale), 0, 0);
     // The medallion in the middle: a gold ring on navy holding a cream rosette.
     card.Ellipse(CentreX + 0.5, CentreY + 0.5, 13.8, 16.8, TInk::Gold);
     card.Ellipse(CentreX + 0.5, CentreY + 0.5, 11.8, 14.8, TInk::Navy);

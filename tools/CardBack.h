@@ -3,4 +3,5 @@
 
 #include "Canvas.h"
 
-TCanvas CardBack();
+// The back at the given scale.
+TCanvas CardBack(int scale);

@@ -36,18 +36,23 @@ TEdge EdgeAt(int x, int y)
 
 } // namespace
 
-TCanvas BlankCard(TInk inside)
+TCanvas BlankCard(TInk inside, int scale)
 {
-    TCanvas card(CellWidth, CellHeight, TInk::Paper);
+    // The card's outline and its inside are enlarged as two shapes, not as
+    // colours: on a face both sides of the edge are paper, and the enlarging
+    // would take the edge's diagonal steps for a gap to close.
+    TMask card(CellWidth, CellHeight, 1);
+    TMask within(CellWidth, CellHeight, 1);
     for (int y = 0; y <= CardBottom; ++y)
         for (int x = 0; x <= CardRight; ++x) {
             const TEdge edge = EdgeAt(x, y);
-            if (edge == TEdge::Edge)
-                card.Put(x, y, TInk::Border);
-            else if (edge == TEdge::Inside)
-                card.Put(x, y, inside);
+            card.SetDot(x, y, edge != TEdge::Outside);
+            within.SetDot(x, y, edge == TEdge::Inside);
         }
-    return card;
+    TCanvas blank(CellWidth, CellHeight, scale, TInk::Paper);
+    blank.Stamp(card.Enlarged(scale), 0, 0, TInk::Border);
+    blank.Stamp(within.Enlarged(scale), 0, 0, inside);
+    return blank;
 }
 
 void StampTwice(TCanvas& card, const TMask& mask, int x, int y, TInk ink)

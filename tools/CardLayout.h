@@ -16,8 +16,9 @@ constexpr int CentreX = CardRight / 2;
 constexpr int CentreY = CardBottom / 2;
 
 // A blank card: paper outside its rounded corners and in the cell's last row
-// and column, a thin dark edge, and inside filled with `inside`.
-TCanvas BlankCard(TInk inside);
+// and column, a thin dark edge, and inside filled with `inside`. The edge and its
+// corners are pixel work, so the larger card is the small one enlarged.
+TCanvas BlankCard(TInk inside, int scale);
 
 // Stamps mask with its top-left corner at (x, y), and again turned half a
 // circle at the matching place of the card's lower half.

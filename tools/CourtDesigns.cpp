@@ -3,6 +3,7 @@
 #include "CardLayout.h"
 #include "SuitSigns.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -16,12 +17,31 @@ constexpr int FrameRight = CardRight - FrameLeft;
 constexpr int FrameBottom = CardBottom - FrameTop;
 
 // The figure is drawn once, above a slanting line through the card's centre,
-// and shown again turned half a circle below it. A pixel's side of the line:
-// negative above, positive below, -1 .. 1 on the line itself (one pixel in
-// every column, and the same pixels when the card is turned).
-int SideOfDivider(int x, int y)
+// and shown again turned half a circle below it. A dot's side of the line:
+// negative above, positive below, and the opposite for the dot it turns into.
+// It is twice the dot's distance from the line along its row, in dots; the
+// line falls three times as fast along a column.
+int SideOfDivider(int x, int y, int scale)
 {
-    return (x - CentreX) + 3 * (y - CentreY);
+    // Twice the dot coordinates of the card's centre pixel's middle.
+    const int centreX = 2 * scale * CentreX + scale - 1;
+    const int centreY = 2 * scale * CentreY + scale - 1;
+    return (2 * x - centreX) + 3 * (2 * y - centreY);
+}
+
+// The divider is the dots less than half a pixel above or below the line: one
+// pixel's worth in every column. At scale 2 some dots lie exactly half a pixel
+// away; those above the line count in even columns and those below in odd ones,
+// so the line stays as thick as a pixel and the turned card has the same line.
+bool OnDivider(int x, int y, int scale)
+{
+    const int side = SideOfDivider(x, y, scale);
+    const int reach = 3 * scale;
+    if (side == -reach)
+        return x % 2 == 0;
+    if (side == reach)
+        return x % 2 == 1;
+    return std::abs(side) < reach;
 }
 
 // The colours a court figure is dressed in. Red suits wear red, black suits
@@ -147,31 +167,29 @@ void DrawJack(TCanvas& art, const TDress& dress)
     art.HLine(29, 42, 20, TInk::Gold);
 }
 
-// Rings the figure with black wherever it meets the bare ground, which keeps it
-// crisp at this size.
+// Rings the figure with a pixel of black wherever it meets the bare ground,
+// which keeps it crisp at this size.
 void OutlineFigure(TCanvas& art)
 {
-    const TCanvas figure = art;
-    for (int y = 1; y < figure.Height() - 1; ++y)
-        for (int x = 1; x < figure.Width() - 1; ++x)
-            if (!figure.At(x, y) &&
-                (figure.At(x - 1, y) || figure.At(x + 1, y) || figure.At(x, y - 1) || figure.At(x, y + 1)))
-                art.Put(x, y, TInk::Black);
+    art.Stamp(art.Coverage().Outline(), 0, 0, TInk::Black);
 }
 
 // Fills the frame with the upper half of art, the same half turned below the
 // divider, and the frame and divider lines in the suit's ink.
 void FrameDoubleHeaded(TCanvas& card, const TCanvas& art, TInk line)
 {
-    for (int y = FrameTop + 1; y < FrameBottom; ++y)
-        for (int x = FrameLeft + 1; x < FrameRight; ++x) {
-            const int side = SideOfDivider(x, y);
-            if (side >= -1 && side <= 1) {
-                card.Put(x, y, line);
+    const int s = card.Scale();
+    // The dot a dot turns into when the card is turned half a circle.
+    const int turnX = s * (CardRight + 1) - 1;
+    const int turnY = s * (CardBottom + 1) - 1;
+    for (int y = (FrameTop + 1) * s; y < FrameBottom * s; ++y)
+        for (int x = (FrameLeft + 1) * s; x < FrameRight * s; ++x) {
+            if (OnDivider(x, y, s)) {
+                card.PutDot(x, y, line);
                 continue;
             }
-            const auto ink = side < 0 ? art.At(x, y) : art.At(CardRight - x, CardBottom - y);
-            card.Put(x, y, ink.value_or(TInk::Cream));
+            const auto ink = SideOfDivider(x, y, s) < 0 ? art.DotAt(x, y) : art.DotAt(turnX - x, turnY - y);
+            card.PutDot(x, y, ink.value_or(TInk::Cream));
         }
     card.HLine(FrameLeft, FrameRight, FrameTop, line);
     card.HLine(FrameLeft, FrameRight, FrameBottom, line);
@@ -184,7 +202,7 @@ void FrameDoubleHeaded(TCanvas& card, const TCanvas& art, TInk line)
 void DrawCourt(TCanvas& card, int suit, int rank)
 {
     const TDress dress = DressOf(suit);
-    TCanvas art(CellWidth, CellHeight);
+    TCanvas art(CellWidth, CellHeight, card.Scale());
     switch (rank) {
     case 11:
         DrawJack(art, dress);
@@ -200,6 +218,6 @@ void DrawCourt(TCanvas& card, int suit, int rank)
     }
     OutlineFigure(art);
     // The suit sign in the frame's upper corner, beside the head.
-    art.Stamp(IndexSuitSign(suit), FrameLeft + 2, FrameTop + 2, SuitInk(suit));
+    art.Stamp(IndexSuitSign(suit, card.Scale()), FrameLeft + 2, FrameTop + 2, SuitInk(suit));
     FrameDoubleHeaded(card, art, SuitInk(suit));
 }

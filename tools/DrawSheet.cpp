@@ -1,9 +1,10 @@
 // tovrel_drawsheet: draws the card sheet and writes it as an indexed PNG.
 //
-//   tovrel_drawsheet SHEET.png [DOUBLE.png]
+//   tovrel_drawsheet SHEET.png [SHEET2X.png]
 //
-// SHEET.png gets the sheet itself (resources/cards.png); DOUBLE.png, when
-// given, the sheet at twice its size, each pixel a 2 x 2 block (docs/cards-x2.png).
+// SHEET.png gets the sheet itself (resources/cards.png); SHEET2X.png, when
+// given, the same sheet drawn at twice the size for screens with twice the
+// pixels to the inch (resources/cards@2x.png).
 #include "Sheet.h"
 
 #include <QImage>
@@ -11,24 +12,30 @@
 #include <cstdio>
 #include <exception>
 
+namespace
+{
+
+bool Write(int scale, const char* path)
+{
+    if (DrawSheet(scale).ToImage().save(QString::fromLocal8Bit(path), "PNG"))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s SHEET.png [DOUBLE.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SHEET.png [SHEET2X.png]\n", argv[0]);
         return 2;
     }
     try {
-        const TCanvas sheet = DrawSheet();
-        if (!sheet.ToImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        if (!Write(1, argv[1]))
             return 1;
-        }
-        if (argc == 3) {
-            if (!sheet.Enlarged(2).ToImage().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-                std::fprintf(stderr, "cannot write %s\n", argv[2]);
-                return 1;
-            }
-        }
+        if (argc == 3 && !Write(2, argv[2]))
+            return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

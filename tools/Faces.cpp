@@ -17,15 +17,15 @@ constexpr int IndexSignTop = 16;
 void DrawIndex(TCanvas& card, int suit, int rank)
 {
     const TInk ink = SuitInk(suit);
-    const TMask& glyph = RankGlyph(rank);
+    const TMask& glyph = RankGlyph(rank, card.Scale());
     StampTwice(card, glyph, IndexColumn - (glyph.Width() - 1) / 2, IndexRankTop, ink);
-    const TMask& sign = IndexSuitSign(suit);
+    const TMask& sign = IndexSuitSign(suit, card.Scale());
     StampTwice(card, sign, IndexColumn - sign.Width() / 2, IndexSignTop, ink);
 }
 
 void DrawPips(TCanvas& card, int suit, int rank)
 {
-    const TMask& pip = PipSign(suit);
+    const TMask& pip = PipSign(suit, card.Scale());
     const TMask turned = pip.Rotated();
     for (const TPipPlace& place : PipLayout(rank))
         card.StampCentred(place.Y > CentreY ? turned : pip, place.X, place.Y, SuitInk(suit));
@@ -43,20 +43,20 @@ void DrawAce(TCanvas& card, int suit)
         card.Ellipse(cx, cy, 22.4, 26.4, TInk::Gold);
         card.Ellipse(cx, cy, 20.6, 24.6, TInk::Ochre);
         card.Ellipse(cx, cy, 19.6, 23.6, TInk::Paper);
-        const TMask sign = SuitSign(Spades, 33, 37);
+        const TMask sign = SuitSign(Spades, 33, 37, card.Scale());
         card.StampCentred(sign.Outline(), CentreX, CentreY, TInk::Ochre);
         card.StampCentred(sign, CentreX, CentreY, ink);
         return;
     }
-    const TMask sign = suit == Diamonds ? SuitSign(suit, 23, 29) : SuitSign(suit, 25, 27);
+    const TMask sign = suit == Diamonds ? SuitSign(suit, 23, 29, card.Scale()) : SuitSign(suit, 25, 27, card.Scale());
     card.StampCentred(sign, CentreX, CentreY, ink);
 }
 
 } // namespace
 
-TCanvas CardFace(int suit, int rank)
+TCanvas CardFace(int suit, int rank, int scale)
 {
-    TCanvas card = BlankCard(TInk::Paper);
+    TCanvas card = BlankCard(TInk::Paper, scale);
     DrawIndex(card, suit, rank);
     if (rank == 1)
         DrawAce(card, suit);

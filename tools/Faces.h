@@ -3,5 +3,6 @@
 
 #include "Canvas.h"
 
-// The face of suit 0 .. 3 (clubs, diamonds, hearts, spades) and rank 1 .. 13.
-TCanvas CardFace(int suit, int rank);
+// The face of suit 0 .. 3 (clubs, diamonds, hearts, spades) and rank 1 .. 13,
+// at the given scale.
+TCanvas CardFace(int suit, int rank, int scale);

@@ -3,9 +3,9 @@
 #include <array>
 #include <stdexcept>
 
-const TMask& RankGlyph(int rank)
+const TMask& RankGlyph(int rank, int scale)
 {
-    static const std::array<TMask, 13> glyphs = {
+    static const auto glyphs = AtEveryScale(std::array<TMask, 13>{
         TMask::FromRows({
             "..###..",
             "..###..",
@@ -162,8 +162,9 @@ const TMask& RankGlyph(int rank)
             "##..##.",
             "##...##",
         }),
-    };
+    });
     if (rank < 1 || rank > 13)
         throw std::out_of_range("no such rank");
-    return glyphs[static_cast<std::size_t>(rank - 1)];
+    CheckScale(scale);
+    return glyphs[static_cast<std::size_t>(scale - 1)][static_cast<std::size_t>(rank - 1)];
 }

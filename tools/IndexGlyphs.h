@@ -4,5 +4,6 @@
 
 #include "Canvas.h"
 
-// The glyph of rank 1 (Ace) .. 13 (King): ten pixels high, seven wide (ten for "10").
-const TMask& RankGlyph(int rank);
+// The glyph of rank 1 (Ace) .. 13 (King): ten pixels high, seven wide (ten for
+// "10"), at the given scale.
+const TMask& RankGlyph(int rank, int scale);

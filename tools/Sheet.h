@@ -7,4 +7,6 @@
 constexpr int SheetColumns = 13;
 constexpr int SheetRows = 5;
 
-TCanvas DrawSheet();
+// The sheet at the given scale: 1 for the ordinary sheet, 2 for screens with
+// twice as many pixels to the inch.
+TCanvas DrawSheet(int scale);

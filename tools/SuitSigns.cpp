@@ -85,26 +85,34 @@ std::vector<QPainterPath> SuitOutline(int suit)
     throw std::out_of_range("no such suit");
 }
 
-TMask SuitSign(int suit, int width, int height)
+TMask SuitSign(int suit, int width, int height, int scale)
 {
-    return TMask::FromPaths(SuitOutline(suit), width, height, true);
+    return TMask::FromPaths(SuitOutline(suit), width, height, true, scale);
 }
 
-const TMask& PipSign(int suit)
+const TMask& PipSign(int suit, int scale)
 {
-    // Diamonds are narrower than the other signs, as on printed cards.
-    static const std::array<TMask, SuitCount> pips = {
-        SuitSign(Clubs, 13, 13),
-        SuitSign(Diamonds, 11, 15),
-        SuitSign(Hearts, 13, 13),
-        SuitSign(Spades, 13, 15),
-    };
-    return pips.at(static_cast<std::size_t>(suit));
+    // Drawn once for each scale, and kept apart: a 1x pip on a 2x card would
+    // come out half its size.
+    static const auto pips = [] {
+        std::array<std::array<TMask, SuitCount>, MaxScale> sizes;
+        for (int s = 1; s <= MaxScale; ++s)
+            // Diamonds are narrower than the other signs, as on printed cards.
+            sizes[static_cast<std::size_t>(s - 1)] = {
+                SuitSign(Clubs, 13, 13, s),
+                SuitSign(Diamonds, 11, 15, s),
+                SuitSign(Hearts, 13, 13, s),
+                SuitSign(Spades, 13, 15, s),
+            };
+        return sizes;
+    }();
+    CheckScale(scale);
+    return pips.at(static_cast<std::size_t>(scale - 1)).at(static_cast<std::size_t>(suit));
 }
 
-const TMask& IndexSuitSign(int suit)
+const TMask& IndexSuitSign(int suit, int scale)
 {
-    static const std::array<TMask, SuitCount> signs = {
+    static const auto signs = AtEveryScale(std::array<TMask, SuitCount>{
         TMask::FromRows({
             "...###...",
             "..#####..",
@@ -149,6 +157,7 @@ const TMask& IndexSuitSign(int suit)
             "....#....",
             "...###...",
         }),
-    };
-    return signs.at(static_cast<std::size_t>(suit));
+    });
+    CheckScale(scale);
+    return signs[static_cast<std::size_t>(scale - 1)].at(static_cast<std::size_t>(suit));
 }

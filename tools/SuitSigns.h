@@ -19,12 +19,14 @@ TInk SuitInk(int suit);
 // The sign's outline in a box of 0..1 by 0..1, as one or more parts whose union is the sign.
 std::vector<QPainterPath> SuitOutline(int suit);
 
-// The sign filled into width x height pixels, exactly symmetric left to right.
-TMask SuitSign(int suit, int width, int height);
+// The sign filled into width x height pixels at the given scale, exactly
+// symmetric left to right.
+TMask SuitSign(int suit, int width, int height, int scale);
 
 // The pip of the number cards.
-const TMask& PipSign(int suit);
+const TMask& PipSign(int suit, int scale);
 
 // The small sign under the rank in the corners, drawn pixel by pixel: at this
-// size a sampled outline loses the shape.
-const TMask& IndexSuitSign(int suit);
+// size a sampled outline loses the shape. The larger one is that drawing
+// enlarged, so both sizes show the same sign.
+const TMask& IndexSuitSign(int suit, int scale);

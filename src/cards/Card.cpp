@@ -3,12 +3,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-const QImage& CardSheet()
+namespace
+{
+QImage LoadSheet(const QString& resource, int scale)
 {
     // Converted once to a direct-colour format so faces copy without a palette
     // lookup on every draw.
-    static const QImage sheet = QImage(QStringLiteral(":/cards.png")).convertToFormat(QImage::Format_RGB32);
+    QImage sheet = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(scale);
     return sheet;
+}
+} // namespace
+
+const QImage& CardSheet(int scale)
+{
+    static const QImage single = LoadSheet(QStringLiteral(":/cards.png"), 1);
+    if (scale == 1)
+        return single;
+    static const QImage twice = LoadSheet(QStringLiteral(":/cards@2x.png"), 2);
+    return twice;
+}
+
+int SheetScaleFor(qreal devicePixelRatio)
+{
+    return devicePixelRatio > 1.0 ? 2 : 1;
 }
 
 TCard::TCard(QWidget* owner) : QWidget(owner)
@@ -21,7 +39,10 @@ TCard::TCard(QWidget* owner) : QWidget(owner)
 
 void TCard::DrawFace()
 {
-    Face = CardSheet().copy((Rank - 1) * CardWidth, Suit * CardHeight, CardWidth, CardHeight);
+    const int scale = SheetScaleFor(devicePixelRatioF());
+    Face = CardSheet(scale).copy((Rank - 1) * CardWidth * scale, Suit * CardHeight * scale, CardWidth * scale,
+                                 CardHeight * scale);
+    Face.setDevicePixelRatio(scale);
     SeeThroughFace = QImage();
     update();
 }
@@ -37,6 +58,9 @@ void TCard::SetTransparent(bool on)
 void TCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A face drawn for another scale than the screen's (a screen between 1 and
+    // 2, or a window moved to another screen) is shrunk smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Face.devicePixelRatio());
     if (!SeeThrough) {
         painter.drawImage(0, 0, Face);
         return;
@@ -55,7 +79,8 @@ void TCard::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, SeeThroughFace);
 }
 
-namespace {
+namespace
+{
 TShiftState ShiftOf(const QMouseEvent* event, bool isDouble)
 {
     return {event->buttons(), event->modifiers(), isDouble};

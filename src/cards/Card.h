@@ -14,8 +14,14 @@
 
 // The picture of all faces: 13 columns (Ace .. King) by 5 rows (clubs, diamonds,
 // hearts, spades, and a row of backs the game never shows), 72 x 96 a cell.
-// Loaded once from the program's resources.
-const QImage& CardSheet();
+// It comes drawn at two scales: 1, and 2 for screens that magnify (144 x 192
+// pixels a cell, carrying a device pixel ratio of 2, so that it still measures
+// 72 x 96 wherever it is drawn). Each is loaded once from the program's resources.
+const QImage& CardSheet(int scale = 1);
+
+// The sheet's scale for a screen of this device pixel ratio: any screen that
+// magnifies gets the large sheet, which is shrunk where it is less than 2.
+int SheetScaleFor(qreal devicePixelRatio);
 
 // The mouse's state at an event: buttons held, modifier keys, and whether this
 // press is the second press of a double-click.
@@ -25,7 +31,8 @@ struct TShiftState {
     bool Double = false;
 };
 
-class TCard : public QWidget {
+class TCard : public QWidget
+{
     Q_OBJECT
 public:
     using TButtonHandler = std::function<void(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
@@ -42,7 +49,7 @@ public:
     void SetTag(int slot) { SlotTag = slot; }
 
     // Copies the sheet cell ((Rank - 1) * 72, Suit * 96) into the card's own
-    // picture, unscaled.
+    // picture, unscaled, from the sheet that suits the card's screen.
     void DrawFace();
     const QImage& Picture() const { return Face; }
 

@@ -21,13 +21,20 @@ public:
     explicit TTableImage(QWidget* parent = nullptr);
 
     // The picture to draw on, created white the first time it is asked for.
-    // Whoever draws on it calls update() for the part that changed.
+    // Whoever draws on it calls update() for the part that changed. On a screen
+    // that magnifies it holds twice as many pixels each way (its device pixel
+    // ratio says so); a QPainter on it still draws in table pixels.
     QImage& Canvas();
     const QImage& Picture() const { return Image; }
 
-    // Copies face onto the picture with its top-left at (x, y), cut to the
-    // picture's edges, and repaints just that rectangle.
+    // Copies face onto the picture with its top-left at (x, y) in table pixels,
+    // cut to the picture's edges, and repaints just that rectangle. A face of
+    // the picture's own scale is copied pixel for pixel.
     void Stamp(const QImage& face, int x, int y);
+
+    // The window went to a screen of another magnification: the picture is
+    // made again at the scale that suits it, keeping what it showed.
+    void MatchScreen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <thread>
 
@@ -339,6 +340,22 @@ void TFormClock::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayOut();
+}
+
+void TFormClock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The native window exists from the first show on.
+    if (QWindow* native = windowHandle())
+        connect(native, &QWindow::screenChanged, this, &TFormClock::ScreenChanged, Qt::UniqueConnection);
+}
+
+void TFormClock::ScreenChanged()
+{
+    ImageTable->MatchScreen();
+    if (Deck)
+        for (TCard* card : Deck->Cards)
+            card->DrawFace();
 }
 
 void TFormClock::SetPanelTimeColour(const QColor& colour)

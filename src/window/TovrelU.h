@@ -98,6 +98,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Deal, start the clock, and show the panel and the auto button as a new
@@ -113,6 +114,9 @@ private:
     void ApplyFontPixelSizes();
     void LayOut();
     void SetPanelTimeColour(const QColor& colour);
+    // The window went to another screen: the table and the faces are drawn
+    // again for its magnification.
+    void ScreenChanged();
 
     TClock Now;
     TTable Game;

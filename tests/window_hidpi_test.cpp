@@ -1,0 +1,181 @@
+// The window on screens that magnify. ctest runs this program twice, with
+// QT_SCALE_FACTOR 1 and 2: at each scale, screenshots of the window show every
+// card, the scattered faces and the table pixel for pixel as drawn for that
+// scale (the large card sheet on the 2x screen, not the small one enlarged),
+// while every place and size the game works with stays in the window's own
+// pixels.
+#include "TovrelU.h"
+#include "window_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using namespace window_test;
+
+class WindowAtScale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TFormClock>([this] { return Clock.Now; });
+        Form->TimerSakusei->stop();
+        Form->SlidePause = {};
+        Form->MemoRule->hide();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Scale = qRound(Form->devicePixelRatioF());
+    }
+
+    // The window as it shows on the screen, in screen pixels.
+    QImage Screenshot() const { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The face of this identity, cut from the sheet drawn for `scale`.
+    static QImage Cell(int suit, int rank, int scale)
+    {
+        return CardSheet(scale)
+            .copy((rank - 1) * CardWidth * scale, suit * CardHeight * scale, CardWidth * scale, CardHeight * scale)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The card-sized part of a screenshot at window pixel (left, top).
+    QImage Seen(const QImage& shot, QPoint topLeft) const
+    {
+        return shot.copy(topLeft.x() * Scale, topLeft.y() * Scale, CardWidth * Scale, CardHeight * Scale);
+    }
+
+    // The first description of a pixel where two pictures differ, or "".
+    static std::string Difference(const QImage& seen, const QImage& expected)
+    {
+        if (seen.size() != expected.size())
+            return "sizes differ";
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                if ((seen.pixel(x, y) & RGB_MASK) != (expected.pixel(x, y) & RGB_MASK))
+                    return "first difference at pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return {};
+    }
+
+    TManualClock Clock;
+    std::unique_ptr<TFormClock> Form;
+    int Scale = 1;
+};
+
+TEST_F(WindowAtScale, RunsAtTheScaleItWasStartedWith)
+{
+    const int asked =
+        qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1 : qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
+    EXPECT_EQ(Scale, asked);
+    // The window keeps its designed size in its own pixels, and the screenshot
+    // has the screen's.
+    EXPECT_EQ(Form->size(), QSize(960, 685));
+    EXPECT_EQ(Screenshot().size(), QSize(960, 685) * Scale);
+}
+
+TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
+{
+    Form->ButtonStartClick();
+    const QImage shot = Screenshot();
+    TTable& table = Form->Table();
+    for (int p = 1; p <= PileTotal; ++p) {
+        const int s = table.PileCards(p, table.PileCount(p));
+        const TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(s)];
+        // The game's geometry: a top card stands where the rules put it, at the
+        // card's size in window pixels, whatever the screen.
+        // (Tableau piles fan their cards 20 pixels apart.)
+        const QPoint at = card->mapTo(Form.get(), QPoint(0, 0));
+        const int fan = p <= 8 ? 20 * (table.PileCount(p) - 1) : 0;
+        EXPECT_EQ(at, Anchor[static_cast<std::size_t>(p)] + QPoint(0, fan)) << "pile " << p;
+        EXPECT_EQ(card->size(), QSize(CardWidth, CardHeight));
+
+        const QImage seen = Seen(shot, at);
+        EXPECT_EQ(Difference(seen, Cell(card->Suit, card->Rank, Scale)), "") << "top card of pile " << p;
+        if (Scale == 2) {
+            // Crisp, not blown up: the large sheet has detail the small one enlarged lacks.
+            const QImage enlarged = Cell(card->Suit, card->Rank, 1).scaled(seen.size());
+            EXPECT_NE(Difference(seen, enlarged), "") << "top card of pile " << p << " is the small face enlarged";
+        }
+    }
+}
+
+TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
+{
+    // Replay the timer's three draws on a copy of the random source to know
+    // where the next tick stamps which card; tick until a stamp lies wholly on
+    // the table picture.
+    Form->TimerSakuseiTimer(); // the first tick makes the deck
+    int x = -1, y = -1, c = 0;
+    for (int tick = 0; tick < 100; ++tick) {
+        TRandom next = Form->Random();
+        x = static_cast<int>(next.RandomBelow(Form->width())) - CardWidth / 2;
+        y = static_cast<int>(next.RandomBelow(Form->height())) - CardHeight / 2;
+        c = static_cast<int>(next.RandomBelow(SlotCount));
+        Form->TimerSakuseiTimer();
+        if (x >= 0 && y >= 0 && x + CardWidth <= 960 && y + CardHeight <= 644)
+            break;
+    }
+    ASSERT_GE(x, 0);
+    const TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(c)];
+    const QImage face = Cell(card->Suit, card->Rank, Scale);
+
+    const QImage& picture = Form->TablePicture();
+    EXPECT_EQ(picture.size(), QSize(960, 644) * Scale);
+    EXPECT_EQ(Difference(
+                  picture.copy(x * Scale, y * Scale, face.width(), face.height()).convertToFormat(QImage::Format_RGB32),
+                  face),
+              "")
+        << "the table picture at (" << x << ", " << y << ")";
+    EXPECT_EQ(Difference(Seen(Screenshot(), {x, y}), face), "") << "the screen at (" << x << ", " << y << ")";
+}
+
+TEST_F(WindowAtScale, PileSpotsHaveSharpEdgesOnTheTable)
+{
+    Form->ButtonStartClick();
+    Form->DrawTable();
+    const QImage& picture = Form->TablePicture();
+    const QRgb teal = clTeal.rgb() & RGB_MASK;
+    const QRgb aqua = clAqua.rgb() & RGB_MASK;
+    const auto at = [&](int x, int y) { return picture.pixel(x, y) & RGB_MASK; };
+    for (int p = 1; p <= PileTotal; ++p) {
+        // In screen pixels, the spot starts and ends exactly on the scaled
+        // anchor: no pixel of the edge is a blend.
+        const int left = Anchor[p].x() * Scale, top = Anchor[p].y() * Scale;
+        const int right = left + PileSpotWidth * Scale, bottom = top + PileSpotHeight * Scale;
+        EXPECT_EQ(at(left, top), aqua) << "pile " << p;
+        EXPECT_EQ(at(right - 1, bottom - 1), aqua) << "pile " << p;
+        EXPECT_EQ(at(left - 1, top), teal) << "pile " << p;
+        EXPECT_EQ(at(right, bottom - 1), teal) << "pile " << p;
+        EXPECT_EQ(at(left, bottom), teal) << "pile " << p;
+    }
+}
+
+TEST_F(WindowAtScale, SeeThroughCardShowsTheTableWhereItsFaceIsWhite)
+{
+    Form->ButtonStartClick();
+    TTable& table = Form->Table();
+    const int s = table.PileCards(1, table.PileCount(1));
+    TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(s)];
+    card->move(300, 300); // over bare teal table
+    card->SetTransparent(true);
+    const QImage seen = Seen(Screenshot(), {300, 300});
+    const QImage face = Cell(card->Suit, card->Rank, Scale);
+    const QRgb paper = face.pixel(0, face.height() - 1) & RGB_MASK;
+    int white = 0, ink = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QRgb expected =
+                (face.pixel(x, y) & RGB_MASK) == paper ? (clTeal.rgb() & RGB_MASK) : (face.pixel(x, y) & RGB_MASK);
+            ASSERT_EQ(seen.pixel(x, y) & RGB_MASK, expected) << "pixel (" << x << ", " << y << ")";
+            ++((face.pixel(x, y) & RGB_MASK) == paper ? white : ink);
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(ink, 0);
+}
+
+} // namespace
