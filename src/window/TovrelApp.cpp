@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -114,6 +115,8 @@ TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplicati
     // The desktop entry the game is installed with: Wayland desktops find the
     // window's name and icon through it.
     setDesktopFileName(QStringLiteral("org.tovrel.TovrelP"));
+    // The installed icon, for desktops that take it from the window (X11).
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tovrel.TovrelP")));
     InstallJapaneseFonts();
 }
 

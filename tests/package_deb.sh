@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Builds the .deb with cpack into a temporary folder, checks its control data
+# and its files, then starts the packaged game from the unpacked tree in an X
+# server of its own and checks its window against the packaged desktop entry:
+# mapped, titled, carrying the WM_CLASS the entry names, still running once
+# shown, and gone again when its 終了 button is clicked.
+# Exits 77 (ctest: skipped) only when no X server can be started; the package
+# checks before that have passed by then.
+#   usage: package_deb.sh <build dir> <project version>
+set -u
+build=$1
+version=$2
+app=org.tovrel.TovrelP
+caption='トランプソリテア　ラズミナ'
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "All package checks passed."
+  exit 0
+}
+
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+game=""
+xvfb=""
+cleanup() {
+  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then
+    kill "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+  fi
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- building the package ----------------------------------------------------------
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack did not build the package"
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || ! [ -f "${debs[0]}" ]; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack should make exactly one .deb, made: ${debs[*]}"
+  exit 1
+fi
+deb=${debs[0]}
+echo "Package: $(basename "$deb")"
+
+# --- control data ----------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+if ! dpkg-deb -I "$deb" >"$work/info" 2>&1; then
+  cat "$work/info"
+  echo "FAIL: dpkg-deb cannot read the package"
+  exit 1
+fi
+[ "$(field Package)" = tovrel ] || fail "package name is '$(field Package)', not tovrel"
+[ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)', not the project's $version"
+[ "$(field Section)" = games ] || fail "package section is '$(field Section)', not games"
+[ -n "$(field Maintainer)" ] || fail "the package has no maintainer"
+[ -n "$(field Description)" ] || fail "the package has no description"
+[ "$(basename "$deb")" = "tovrel_${version}_$(field Architecture).deb" ] ||
+  fail "the package file is named $(basename "$deb"), not tovrel_${version}_$(field Architecture).deb"
+# Depends as one package name a line, without versions or alternatives.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho; do
+  # The Qt libraries' package names may carry a suffix (libqt6core6t64).
+  echo "$depends" | grep -qE "^$needed([a-z0-9]*)?$" || fail "Depends lacks $needed"
+done
+[ "$failures" -eq 0 ] || { echo "dpkg-deb -I says:"; cat "$work/info"; }
+
+# --- files -----------------------------------------------------------------------------
+root=$work/root
+if ! dpkg-deb -x "$deb" "$root"; then
+  echo "FAIL: dpkg-deb cannot unpack the package"
+  exit 1
+fi
+expected="usr/bin/TovrelP
+usr/share/applications/$app.desktop
+usr/share/icons/hicolor/128x128/apps/$app.png
+usr/share/icons/hicolor/256x256/apps/$app.png
+usr/share/icons/hicolor/48x48/apps/$app.png
+usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/metainfo/$app.metainfo.xml"
+actual=$(cd "$root" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$actual" != "$(echo "$expected" | LC_ALL=C sort)" ]; then
+  fail "the package's files are not the expected ones (< expected, > packaged):"
+  diff <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") | grep '^[<>]'
+fi
+program=$root/usr/bin/TovrelP
+desktop=$root/usr/share/applications/$app.desktop
+if ! [ -x "$program" ] || ! [ -f "$desktop" ]; then
+  fail "no program or desktop entry to start"
+  finish
+fi
+# The packaged program must find its libraries where the system keeps them,
+# not in the build tree it was made in.
+if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
+  fail "usr/bin/TovrelP still looks for libraries in the build tree: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+fi
+
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wmclass" ] || fail "the packaged desktop entry has no StartupWMClass"
+
+# --- the packaged program on an X server -------------------------------------------------
+for tool in Xvfb xdotool xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    [ "$failures" -eq 0 ] || finish
+    echo "SKIPPED: $tool is not installed, so the packaged program cannot be started (the package checks passed)."
+    exit 77
+  fi
+done
+# -displayfd makes the server pick a free display number and write it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+  [ "$failures" -eq 0 ] || finish
+  echo "SKIPPED: no X server could be started for the packaged program (the package checks passed):"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+echo "Starting the packaged TovrelP on display $DISPLAY"
+"$program" >"$work/game.log" 2>&1 &
+game=$!
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  fail "the packaged program showed no window within 20 seconds; its output:"
+  cat "$work/game.log"
+  finish
+fi
+
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window $window is not mapped"
+title=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+[ "$title" = "$caption" ] || fail "the window's title is '$title', not '$caption'"
+# WM_CLASS(STRING) = "instance", "class": launchers match the class part.
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+echo "Window $window: WM_CLASS class '$class', StartupWMClass '$wmclass'"
+[ -n "$class" ] && [ "$class" = "$wmclass" ] ||
+  fail "the window's WM_CLASS class is '$class' but the desktop entry's StartupWMClass is '$wmclass'"
+
+sleep 2
+if ! kill -0 "$game" 2>/dev/null; then
+  wait "$game"
+  fail "the packaged program ended by itself (status $?) after showing its window; its output:"
+  cat "$work/game.log"
+  game=""
+  finish
+fi
+
+# Quit as a player does: the 終了 button, anchored to the lower right corner of
+# the window (its centre 49 pixels from the right edge, 18 from the bottom).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + WIDTH - 49)) $((Y + HEIGHT - 18)) click 1
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+if [ -z "$status" ]; then
+  fail "the packaged program did not end within 10 seconds of a click on 終了; ending it with SIGTERM"
+  kill "$game" 2>/dev/null
+  wait "$game" 2>/dev/null
+elif [ "$status" -ne 0 ]; then
+  fail "the packaged program ended with status $status after a click on 終了; its output:"
+  cat "$work/game.log"
+fi
+game=""
+finish
