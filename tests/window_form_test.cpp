@@ -617,7 +617,7 @@ TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
     EXPECT_GE(ticks[0][4].toDouble(), 1000.0);
 }
 
-TEST_F(FormClockTest, SlideStepsStartAtLeastThePauseApart)
+TEST_F(FormClockTest, SlideStepsKeepABeatOfThePause)
 {
     Start();
     Form->SlidePause = SlideStepPause;

@@ -1,5 +1,7 @@
 #include "Card.h"
 
+#include "RunError.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,9 +41,15 @@ TCard::TCard(QWidget* owner) : QWidget(owner)
 
 void TCard::DrawFace()
 {
+    // The face is the sheet's own cell, not a copy of it: the sheets live as
+    // long as the program, and the 52 cards then hold no pixels of their own.
     const int scale = SheetScaleFor(devicePixelRatioF());
-    Face = CardSheet(scale).copy((Rank - 1) * CardWidth * scale, Suit * CardHeight * scale, CardWidth * scale,
-                                 CardHeight * scale);
+    const QImage& sheet = CardSheet(scale);
+    const int column = CheckRange<int>(Rank, 1, 13) - 1;
+    const int row = CheckRange<int>(Suit, 0, 3);
+    const QPoint cell(column * CardWidth * scale, row * CardHeight * scale);
+    const uchar* corner = sheet.constScanLine(cell.y()) + cell.x() * (sheet.depth() / 8);
+    Face = QImage(corner, CardWidth * scale, CardHeight * scale, sheet.bytesPerLine(), sheet.format());
     Face.setDevicePixelRatio(scale);
     SeeThroughFace = QImage();
     update();

@@ -268,9 +268,10 @@ void TFormClock::ShowCard(int s)
 void TFormClock::SetCardTransparent(int s, bool on)
 {
     // A card is see-through exactly while it slides.
-    if (on)
+    if (on) {
         Pace.SlideBegins();
-    else
+        NextSlideStep = {}; // each slide's beat starts at its first step
+    } else
         Pace.SlideEnds();
     Card(s)->SetTransparent(on);
 }
@@ -278,8 +279,15 @@ void TFormClock::SetCardTransparent(int s, bool on)
 void TFormClock::PaintCardNow(int s)
 {
     using std::chrono::steady_clock;
-    std::this_thread::sleep_until(LastSlideStep + SlidePause); // no events are handled meanwhile
-    LastSlideStep = steady_clock::now();
+    // The steps keep a beat of SlidePause from a slide's first step on: a step
+    // woken a little late is made good by the next one instead of making the
+    // slide longer. A beat lost by more than a step (at the first step of a
+    // slide, or after a slow paint) starts afresh from now.
+    const auto now = steady_clock::now();
+    if (now > NextSlideStep + SlidePause)
+        NextSlideStep = now;
+    std::this_thread::sleep_until(NextSlideStep); // no events are handled meanwhile
+    NextSlideStep += SlidePause;
     Card(s)->repaint();
 }
 

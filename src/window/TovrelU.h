@@ -36,8 +36,8 @@ constexpr int PileSpotWidth = 60;
 constexpr int PileSpotHeight = 80;
 
 // A slide is 100 steps. Plain repaints are so fast that a slide would be over
-// before the eye sees it, so each step starts at least this long after the one
-// before: a slide then lasts about 0.2 s.
+// before the eye sees it, so the steps keep a beat of this long: a slide then
+// lasts about 0.2 s.
 constexpr std::chrono::microseconds SlideStepPause{2000};
 
 class TFormClock : public QWidget, public Ui::TFormClock, public TTableView
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<TTrump> Deck;
     TRandom Chance;
     std::chrono::steady_clock::time_point StartTime{};
-    std::chrono::steady_clock::time_point LastSlideStep{};
+    std::chrono::steady_clock::time_point NextSlideStep{}; // when the next step of a slide may start
     TPaceReport Pace;
     int CloseButtonMargin = 0; // from the close button's right edge to the panel's
 };
