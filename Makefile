@@ -4,7 +4,7 @@
 
 BUILD := build
 
-.PHONY: run test package deps build
+.PHONY: run test package bench deps build
 
 run: build
 	@scripts/run.sh $(BUILD)/TovrelP
@@ -14,6 +14,9 @@ test: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+bench: build
+	bench/run.sh
 
 deps:
 	@scripts/install-deps.sh
