@@ -8,16 +8,13 @@
 set -euo pipefail
 game=$(realpath "${1:-build/TovrelP}")
 cd "$(dirname "$0")/.."
+. tests/xvfb.sh
 
 shoot() { # scale output
   local scale=$1 out=$2 work xvfb pid window x y
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-  echo "Xft.dpi: $((96 * scale))" | xrdb -nocpp -merge
+  start_xvfb "$work" "$scale" || exit 1
+  xvfb=$XVFB_PID
   "$game" 2>/dev/null &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --name 'ラズミナ' | head -n1)

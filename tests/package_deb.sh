@@ -125,22 +125,15 @@ for tool in Xvfb xdotool xprop xwininfo; do
     exit 77
   fi
 done
-# -displayfd makes the server pick a free display number and write it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
+. "$(dirname "$0")/xvfb.sh"
+started=0
+start_xvfb "$work" || started=$?
+xvfb=$XVFB_PID
+if [ "$started" -ne 0 ]; then
   [ "$failures" -eq 0 ] || finish
-  echo "SKIPPED: no X server could be started for the packaged program (the package checks passed):"
-  cat "$work/xvfb.log"
+  echo "SKIPPED: no X server could be started for the packaged program (the package checks passed; above, why)."
   exit 77
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 echo "Starting the packaged TovrelP on display $DISPLAY"
 "$program" >"$work/game.log" 2>&1 &
 game=$!

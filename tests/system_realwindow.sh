@@ -15,29 +15,16 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+XVFB_PID=""
+trap 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
 
-# -displayfd makes the server pick a free display number and write it to fd 3.
+. "$(dirname "$0")/xvfb.sh"
 scale=${TOVREL_SCALE:-1}
-# -noreset: the server keeps its resources (Xft.dpi) when xrdb disconnects.
-Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-  echo "SKIPPED: no X server could be started for the real-window test:"
-  cat "$work/xvfb.log"
-  exit 77
-fi
-
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-if [ "$scale" -ne 1 ]; then
-  echo "Xft.dpi: $((96 * scale))" | xrdb -nocpp -merge || { echo "xrdb could not set the screen's dpi"; exit 1; }
-fi
+start_xvfb "$work" "$scale"
+case $? in
+0) ;;
+1) echo "SKIPPED: no X server could be started for the real-window test (above, why)."; exit 77 ;;
+*) exit 1 ;;
+esac
 echo "Real-window test on display $DISPLAY, scale $scale"
 TOVREL_SCALE="$scale" TOVREL_GAME="$game" TOVREL_WORK="$work" "$test_program"
