@@ -84,6 +84,8 @@ void TTableImage::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const QRect pictured =
         Image.isNull() ? QRect() : area & QRect(QPoint(0, 0), Image.deviceIndependentSize().toSize());
+    // A screen between the picture's scales (say 1.5) gets it shrunk smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Image.devicePixelRatio());
     if (!pictured.isEmpty())
         painter.drawImage(pictured, Image, Scaled(pictured, ScaleOf(Image)));
     const QRegion bare = QRegion(area) - QRegion(pictured);
