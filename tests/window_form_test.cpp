@@ -4,6 +4,7 @@
 // the program's start without a display. Runs on the offscreen platform with the
 // game's own application object (WindowTestMain.cpp).
 #include "RunError.h"
+#include "TableImage.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
 #include "window_test_support.h"
@@ -295,7 +296,7 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
             expected = QImage(960, 644, QImage::Format_RGB32);
             expected.fill(Qt::white);
         } else {
-            expected = Form->TablePicture().copy();
+            expected = Form->TablePicture().convertToFormat(QImage::Format_RGB32);
         }
 
         Form->TimerSakuseiTimer();
@@ -305,12 +306,33 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
         QPainter painter(&expected);
         painter.drawImage(x, y, Card(c)->Picture());
         painter.end();
-        EXPECT_TRUE(Form->TablePicture() == expected);
+        EXPECT_TRUE(Form->TablePicture().convertToFormat(QImage::Format_RGB32) == expected);
         for (const TCard* card : Form->Trump()->Cards)
             EXPECT_TRUE(card->isHidden());
         if (tick == 0)
             Form->DrawTable(); // from here on a teal table, so every stamp shows
     }
+}
+
+TEST(TableImage, StampsAPictureOfOtherColoursTooCutAtTheTablesEdge)
+{
+    // The game stamps faces of the card sheet; any other picture still lands
+    // colour for colour, its new colours added to the table's palette.
+    TTableImage table;
+    table.Fill(QRect(0, 0, 960, 644), clTeal);
+    QImage odd(72, 96, QImage::Format_RGB32);
+    odd.fill(qRgb(10, 20, 30));
+    for (int y = 0; y < 96; ++y)
+        odd.setPixel(y % 72, y, qRgb(200, 100, 50));
+    table.Stamp(odd, 900, -10);
+
+    const QImage picture = table.Picture().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), QSize(960, 644));
+    for (int y = 0; y < 86; ++y)
+        for (int x = 900; x < 960; ++x)
+            ASSERT_EQ(picture.pixel(x, y), odd.pixel(x - 900, y + 10)) << x << ", " << y;
+    EXPECT_EQ(picture.pixel(899, 0), clTeal.rgb());
+    EXPECT_EQ(picture.pixel(900, 86), clTeal.rgb());
 }
 
 TEST_F(FormClockTest, DrawTableLeavesTealWithTwentyAquaSpotsWhateverWasStamped)
@@ -325,7 +347,7 @@ TEST_F(FormClockTest, DrawTableLeavesTealWithTwentyAquaSpotsWhateverWasStamped)
         for (int y = Anchor[p].y(); y < Anchor[p].y() + 80; ++y)
             for (int x = Anchor[p].x(); x < Anchor[p].x() + 60; ++x)
                 expected.setPixel(x, y, clAqua.rgb());
-    EXPECT_TRUE(Form->TablePicture() == expected);
+    EXPECT_TRUE(Form->TablePicture().convertToFormat(QImage::Format_RGB32) == expected);
 }
 
 TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)

@@ -9,9 +9,10 @@ namespace
 {
 QImage LoadSheet(const QString& resource, int scale)
 {
-    // Converted once to a direct-colour format so faces copy without a palette
-    // lookup on every draw.
-    QImage sheet = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    // Kept as drawn, one byte a pixel in the sheet's sixteen inks: a quarter of
+    // the memory of full colour, and a face stamps onto a picture of the same
+    // inks byte for byte.
+    QImage sheet = QImage(resource).convertToFormat(QImage::Format_Indexed8);
     sheet.setDevicePixelRatio(scale);
     return sheet;
 }
@@ -50,6 +51,7 @@ void TCard::DrawFace()
     const QPoint cell(column * CardWidth * scale, row * CardHeight * scale);
     const uchar* corner = sheet.constScanLine(cell.y()) + cell.x() * (sheet.depth() / 8);
     Face = QImage(corner, CardWidth * scale, CardHeight * scale, sheet.bytesPerLine(), sheet.format());
+    Face.setColorTable(sheet.colorTable());
     Face.setDevicePixelRatio(scale);
     SeeThroughFace = QImage();
     update();

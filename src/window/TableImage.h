@@ -5,7 +5,14 @@
 // wherever the table is scrolled to. Where the picture does not reach (before it
 // exists, or when the window is larger than the designed table) the window's own
 // colour shows.
+//
+// The picture holds few colours, the card sheet's inks and the table's own, so
+// it keeps one byte a pixel, with the sheet's palette first: a face from the
+// sheet is stamped by copying its bytes. On a screen that magnifies it holds
+// twice as many pixels each way (its device pixel ratio says so); everything
+// here is given in table pixels.
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -20,16 +27,15 @@ public:
 
     explicit TTableImage(QWidget* parent = nullptr);
 
-    // The picture to draw on, created white the first time it is asked for.
-    // Whoever draws on it calls update() for the part that changed. On a screen
-    // that magnifies it holds twice as many pixels each way (its device pixel
-    // ratio says so); a QPainter on it still draws in table pixels.
-    QImage& Canvas();
     const QImage& Picture() const { return Image; }
 
-    // Copies face onto the picture with its top-left at (x, y) in table pixels,
-    // cut to the picture's edges, and repaints just that rectangle. A face of
-    // the picture's own scale is copied pixel for pixel.
+    // Fills a rectangle of the picture (made white first if it did not exist)
+    // with a colour, and repaints it.
+    void Fill(const QRect& rect, const QColor& colour);
+
+    // Copies face onto the picture with its top-left at (x, y), cut to the
+    // picture's edges, and repaints just that rectangle. A face cut from the
+    // card sheet of the picture's scale is copied byte for byte.
     void Stamp(const QImage& face, int x, int y);
 
     // The window went to a screen of another magnification: the picture is
@@ -40,5 +46,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture, created white the first time it is needed.
+    QImage& Canvas();
+    // The picture's palette entry for a colour, added when it is new.
+    uchar Index(QRgb colour);
+
     QImage Image;
 };

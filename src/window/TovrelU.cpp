@@ -88,15 +88,11 @@ void TFormClock::FormCreate()
 
 void TFormClock::DrawTable()
 {
-    QImage& canvas = ImageTable->Canvas();
-    QPainter painter(&canvas);
-    painter.fillRect(canvas.rect(), clTeal);
+    ImageTable->Fill(QRect(0, 0, TTableImage::PictureWidth, TTableImage::PictureHeight), clTeal);
     for (int p = 1; p <= PileTotal; ++p) {
         const TPoint anchor = Game.PilePos(p);
-        painter.fillRect(anchor.x, anchor.y, PileSpotWidth, PileSpotHeight, clAqua);
+        ImageTable->Fill(QRect(anchor.x, anchor.y, PileSpotWidth, PileSpotHeight), clAqua);
     }
-    painter.end();
-    ImageTable->update();
 }
 
 void TFormClock::TimerSakuseiTimer()
