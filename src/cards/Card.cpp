@@ -2,17 +2,27 @@
 
 #include "RunError.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <stdexcept>
 
 namespace
 {
 QImage LoadSheet(const QString& resource, int scale)
 {
-    // Kept as drawn, one byte a pixel in the sheet's sixteen inks: a quarter of
-    // the memory of full colour, and a face stamps onto a picture of the same
-    // inks byte for byte.
-    QImage sheet = QImage(resource).convertToFormat(QImage::Format_Indexed8);
+    // Read as the PNG it is, without loading every image plugin to ask whether
+    // it can; kept as drawn, one byte a pixel in the sheet's sixteen inks: a
+    // quarter of the memory of full colour, and a face stamps onto a picture of
+    // the same inks byte for byte.
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage sheet = reader.read().convertToFormat(QImage::Format_Indexed8);
+    // A face is cut from the sheet's own pixels: a sheet that does not read is
+    // an error, never a card drawn from nothing.
+    if (sheet.isNull())
+        throw std::runtime_error("the card sheet " + resource.toStdString() + " cannot be read");
     sheet.setDevicePixelRatio(scale);
     return sheet;
 }
