@@ -12,13 +12,10 @@ namespace
 {
 QImage LoadSheet(const QString& resource, int scale)
 {
-    // Read as the PNG it is, without loading every image plugin to ask whether
-    // it can; kept as drawn, one byte a pixel in the sheet's sixteen inks: a
-    // quarter of the memory of full colour, and a face stamps onto a picture of
-    // the same inks byte for byte.
-    QImageReader reader(resource, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage sheet = reader.read().convertToFormat(QImage::Format_Indexed8);
+    // Kept as drawn, one byte a pixel in the sheet's sixteen inks: a quarter of
+    // the memory of full colour, and a face stamps onto a picture of the same
+    // inks byte for byte.
+    QImage sheet = ReadPng(resource).convertToFormat(QImage::Format_Indexed8);
     // A face is cut from the sheet's own pixels: a sheet that does not read is
     // an error, never a card drawn from nothing.
     if (sheet.isNull())
@@ -27,6 +24,13 @@ QImage LoadSheet(const QString& resource, int scale)
     return sheet;
 }
 } // namespace
+
+QImage ReadPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 const QImage& CardSheet(int scale)
 {

@@ -19,6 +19,10 @@
 // 72 x 96 wherever it is drawn). Each is loaded once from the program's resources.
 const QImage& CardSheet(int scale = 1);
 
+// Reads a PNG picture, as a PNG only: without loading every image plugin Qt
+// has to ask whether it knows the file. A null image when it cannot be read.
+QImage ReadPng(const QString& file);
+
 // The sheet's scale for a screen of this device pixel ratio: any screen that
 // magnifies gets the large sheet, which is shrunk where it is less than 2.
 int SheetScaleFor(qreal devicePixelRatio);

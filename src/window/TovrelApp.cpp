@@ -1,10 +1,13 @@
 #include "TovrelApp.h"
 
+#include "Card.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,8 +118,12 @@ TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplicati
     // The desktop entry the game is installed with: Wayland desktops find the
     // window's name and icon through it.
     setDesktopFileName(QStringLiteral("org.tovrel.TovrelP"));
-    // The installed icon, for desktops that take it from the window (X11).
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tovrel.TovrelP")));
+    // For desktops that take the icon from the window (X11).
+    QIcon icon;
+    for (const char* size : {"48x48", "128x128"})
+        icon.addPixmap(QPixmap::fromImage(
+            ReadPng(QStringLiteral(":/hicolor/%1/apps/org.tovrel.TovrelP.png").arg(QLatin1String(size)))));
+    setWindowIcon(icon);
     InstallJapaneseFonts();
 }
 
