@@ -198,18 +198,13 @@ mapfile -t line_moves < <(grep -o '{"[2-9TJQKA][CDHS]", *[0-9]*}' "$winning_line
 
 # --- the X server and the map watcher -------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. tests/xvfb.sh
+started=0
+start_xvfb "$work" >"$work/xvfb.err" || started=$?
+xvfb=$XVFB_PID
 pids+=("$xvfb")
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; die "Xvfb did not start"; }
-display=$(head -n1 "$work/display")
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_MESSAGE_PATTERN
+((started == 0)) || { cat "$work/xvfb.err" >&2; die "Xvfb did not start"; }
+unset QT_MESSAGE_PATTERN
 export XDG_RUNTIME_DIR="$work/runtime" # else Qt makes /tmp/runtime-$USER
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_LOGGING_RULES="tovrel.perf.info=true"
