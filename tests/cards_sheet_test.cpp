@@ -3,6 +3,7 @@
 // must show the same drawing, and each picture (as committed and as compiled
 // into the game) must have the geometry and the properties the game relies on.
 #include "Card.h"
+#include "picture_difference.h"
 
 #include <QColor>
 #include <QImage>
@@ -47,20 +48,6 @@ QImage Cell(const QImage& sheet, int column, int row, int scale)
     const int width = CardWidth * scale;
     const int height = CardHeight * scale;
     return sheet.copy(column * width, row * height, width, height);
-}
-
-// The first pixel where two pictures differ, or an empty text when none does.
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (Opaque(a.pixel(x, y)) != Opaque(b.pixel(x, y)))
-                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
-                       "): " + QColor(a.pixel(x, y)).name().toStdString() + " against " +
-                       QColor(b.pixel(x, y)).name().toStdString();
-    return {};
 }
 
 // Runs the drawing program into a fresh directory; returns both sheets.

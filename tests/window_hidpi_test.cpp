@@ -5,6 +5,7 @@
 // while every place and size the game works with stays in the window's own
 // pixels.
 #include "TovrelU.h"
+#include "picture_difference.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,6 @@ protected:
         return shot.copy(topLeft.x() * Scale, topLeft.y() * Scale, CardWidth * Scale, CardHeight * Scale);
     }
 
-    // The first description of a pixel where two pictures differ, or "".
-    static std::string Difference(const QImage& seen, const QImage& expected)
-    {
-        if (seen.size() != expected.size())
-            return "sizes differ";
-        for (int y = 0; y < seen.height(); ++y)
-            for (int x = 0; x < seen.width(); ++x)
-                if ((seen.pixel(x, y) & RGB_MASK) != (expected.pixel(x, y) & RGB_MASK))
-                    return "first difference at pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        return {};
-    }
-
     TManualClock Clock;
     std::unique_ptr<TFormClock> Form;
     int Scale = 1;
@@ -95,11 +84,11 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
         EXPECT_EQ(card->size(), QSize(CardWidth, CardHeight));
 
         const QImage seen = Seen(shot, at);
-        EXPECT_EQ(Difference(seen, Cell(card->Suit, card->Rank, Scale)), "") << "top card of pile " << p;
+        EXPECT_EQ(FirstDifference(seen, Cell(card->Suit, card->Rank, Scale)), "") << "top card of pile " << p;
         if (Scale == 2) {
             // Crisp, not blown up: the large sheet has detail the small one enlarged lacks.
             const QImage enlarged = Cell(card->Suit, card->Rank, 1).scaled(seen.size());
-            EXPECT_NE(Difference(seen, enlarged), "") << "top card of pile " << p << " is the small face enlarged";
+            EXPECT_NE(FirstDifference(seen, enlarged), "") << "top card of pile " << p << " is the small face enlarged";
         }
     }
 }
@@ -126,12 +115,12 @@ TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
 
     const QImage& picture = Form->TablePicture();
     EXPECT_EQ(picture.size(), QSize(960, 644) * Scale);
-    EXPECT_EQ(Difference(
+    EXPECT_EQ(FirstDifference(
                   picture.copy(x * Scale, y * Scale, face.width(), face.height()).convertToFormat(QImage::Format_RGB32),
                   face),
               "")
         << "the table picture at (" << x << ", " << y << ")";
-    EXPECT_EQ(Difference(Seen(Screenshot(), {x, y}), face), "") << "the screen at (" << x << ", " << y << ")";
+    EXPECT_EQ(FirstDifference(Seen(Screenshot(), {x, y}), face), "") << "the screen at (" << x << ", " << y << ")";
 }
 
 TEST_F(WindowAtScale, PileSpotsHaveSharpEdgesOnTheTable)
