@@ -1,8 +1,8 @@
 #pragma once
-// A stand-in for the window: it keeps each card's position, visibility and
-// see-through state, the stacking order, and the list of every call the table
-// made, in order. A test may hook OnCall to look at the table in the middle of
-// an operation (for instance during a slide).
+// A stand-in for the window that records what the table told it: the list of
+// every call, in order, and what those calls leave on screen (each card's last
+// position, visibility and see-through state, the stacking order). A test may hook OnCall to look at the table in the
+// middle of an operation (for instance during a slide).
 
 #include "TableView.h"
 
@@ -34,7 +34,6 @@ public:
     std::vector<std::string> Messages;
     std::function<void(const TViewCall&)> OnCall;
 
-    TPoint CardPos(int s) const override { return Pos.at(s); }
     void MoveCard(int s, int left, int top) override
     {
         Pos.at(s) = {left, top};
@@ -56,7 +55,7 @@ public:
         SeeThrough.at(s) = on;
         Record({TViewOp::Transparent, s, on ? 1 : 0, 0, {}});
     }
-    void PaintCardNow(int s) override { Record({TViewOp::Paint, s, 0, 0, {}}); }
+    void ShowSlideStep(int s) override { Record({TViewOp::Paint, s, 0, 0, {}}); }
     void MarkWin() override { Record({TViewOp::MarkWin, -1, 0, 0, {}}); }
     void ShowMessage(const std::string& text) override
     {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+using namespace rules;
+
 namespace
 {
 
@@ -54,6 +56,8 @@ const std::string Condolence = "\r\r\r\u3000\u3000\u3000残念でした\u3000\u3
 
 constexpr int TableW = 960; // the designed table picture
 constexpr int TableH = 644;
+constexpr TRect DesignedTable{0, 0, TableW, TableH};
+constexpr TRect Anywhere{-100000, -100000, 200000, 200000};
 
 // A table with its screen and a sorted deck, anchors laid out, nothing dealt.
 class TableTest : public ::testing::Test
@@ -106,18 +110,28 @@ protected:
 
     // The pointer moves to (px, py) on the table while card s is pressed; the
     // window reports it relative to the card.
-    void PointerTo(int s, int px, int py, int w = TableW, int h = TableH)
+    void PointerTo(int s, int px, int py, TRect within = DesignedTable)
     {
-        const TPoint at = View.CardPos(s);
-        Table.CardMouseMove(s, px - at.x, py - at.y, w, h);
+        const TPoint at = Table.CardPos(s);
+        Table.CardMouseMove(s, px - at.x, py - at.y, within);
     }
     // Press at the card's middle, drag until its corner is at (left, top), release.
-    void DragTo(int s, int left, int top, int w = TableW, int h = TableH)
+    void DragTo(int s, int left, int top, TRect within = DesignedTable)
     {
         Table.CardMouseDown(s, false, 36, 48);
         // Grabbed at (36, 48), the card's corner follows the pointer exactly.
-        PointerTo(s, left, top, w, h);
+        PointerTo(s, left, top, within);
         Table.CardMouseUp(s);
+    }
+    // Card s, the top of its pile, taken into the hand and moved until its
+    // corner stands at (left, top), wherever that is.
+    void HoldAt(int s, TPoint at)
+    {
+        if (!Table.Dragging())
+            Table.CardMouseDown(s, false, 36, 48);
+        ASSERT_TRUE(Table.Dragging());
+        PointerTo(s, at.x, at.y, Anywhere);
+        ASSERT_EQ(Table.CardPos(s), at);
     }
     void DoubleClick(int s)
     {
@@ -429,7 +443,7 @@ TEST_F(TableTest, StartGameDealsAndRunsTheClockWithAutoPlayOff)
 {
     Table.ToggleAutoMode();
     ASSERT_TRUE(Table.AutoMode());
-    Table.StartGame();
+    Table.DealAndPlay();
     EXPECT_TRUE(Table.Playing());
     EXPECT_FALSE(Table.AutoMode());
     EXPECT_EQ(PileNames(9), std::vector<std::string>{"TC"});
@@ -624,7 +638,7 @@ TEST_F(TableTest, DialOneHourShortIsNoWin)
 TEST_F(TableTest, GameEndsOnlyOnceTheMessageIsClosed)
 {
     for (bool win : {true, false}) {
-        Table.StartGame();
+        Table.DealAndPlay();
         View.Calls.clear();
         std::vector<bool> playingDuring;
         View.OnCall = [&](const TViewCall&) { playingDuring.push_back(Table.Playing()); };
@@ -768,9 +782,10 @@ TEST_F(TableTest, SlideStepsTruncateTowardZero)
         {{626, 200}, {{1, {624, 199}}, {50, {506, 132}}, {100, {385, 63}}}}, // -120.5 -> -120, -68.5 -> -68
     };
     const int s = Slot("7H");
+    Lay(1, {"7H"});
     for (const TCase& c : cases) {
+        HoldAt(s, c.From);
         View.Calls.clear();
-        View.Pos[s] = c.From;
         Table.SlideCard(9, s);
         std::vector<TPoint> moves;
         for (const TViewCall& call : View.Calls)
@@ -812,13 +827,14 @@ TEST_F(TableTest, SlideEndsOnTheAnchorSeeThroughAndWithoutRaisingTheCard)
 TEST_F(TableTest, SlideFromOutsideSixteenBitCoordinatesRaisesTheRangeError)
 {
     const int s = Slot("7H");
+    Lay(1, {"7H"});
     for (TPoint from : {TPoint{-1, 10}, TPoint{10, -1}, TPoint{65536, 0}, TPoint{0, 65536}}) {
+        HoldAt(s, from);
         View.Calls.clear();
-        View.Pos[s] = from;
         EXPECT_EQ(RangeErrorOf([&] { Table.SlideCard(9, s); }), "範囲チェックエラー。") << from.x << "," << from.y;
         EXPECT_TRUE(View.Calls.empty());
     }
-    View.Pos[s] = {65535, 0};
+    HoldAt(s, {65535, 0});
     Table.SlideCard(9, s);
     EXPECT_EQ(View.Pos[s], (TPoint{385, 63}));
 }
@@ -842,7 +858,7 @@ TEST_F(TableTest, AutoButtonSweepsWhenSwitchedOnOnly)
 
 TEST_F(TableTest, AutoButtonThatCompletesTheDialDuringAGameWins)
 {
-    Table.StartGame();
+    Table.DealAndPlay();
     for (std::size_t i = 0; i < AfterLastTableauMove(); ++i)
         ASSERT_NO_FATAL_FAILURE(Play(SortedDealWin[i].first, SortedDealWin[i].second));
     ASSERT_TRUE(View.Messages.empty());
@@ -877,7 +893,7 @@ TEST_F(TableTest, PressOnADialOrCoveredCardDoesNothing)
         View.Calls.clear();
         for (bool isDouble : {false, true}) {
             Table.CardMouseDown(s, isDouble, 10, 10);
-            Table.CardMouseMove(s, 50, 50, TableW, TableH);
+            Table.CardMouseMove(s, 50, 50, DesignedTable);
             Table.CardMouseUp(s);
         }
         EXPECT_TRUE(View.Calls.empty()) << card;
@@ -947,10 +963,10 @@ TEST_F(TableTest, DraggedCardStaysOnTheTableOneAxisAtATime)
         // The card's corner follows the pointer minus the grab point plus half a card.
         auto pointerFor = [](TPoint corner) { return TPoint{corner.x + 30 - 36, corner.y + 40 - 48}; };
         TPoint p = pointerFor({400, 200});
-        table.CardMouseMove(0, p.x - view.Pos[0].x, p.y - view.Pos[0].y, TableW, TableH);
+        table.CardMouseMove(0, p.x - table.CardPos(0).x, p.y - table.CardPos(0).y, DesignedTable);
         ASSERT_EQ(view.Pos[0], (TPoint{400, 200}));
         p = pointerFor(c.Wanted);
-        table.CardMouseMove(0, p.x - view.Pos[0].x, p.y - view.Pos[0].y, TableW, TableH);
+        table.CardMouseMove(0, p.x - table.CardPos(0).x, p.y - table.CardPos(0).y, DesignedTable);
         EXPECT_EQ(view.Pos[0], c.Lands) << "wanted " << c.Wanted.x << "," << c.Wanted.y;
     }
 }
@@ -959,7 +975,7 @@ TEST_F(TableTest, MovesWithoutADragAreIgnored)
 {
     Table.Deal();
     View.Calls.clear();
-    Table.CardMouseMove(Slot("7H"), 100, 100, TableW, TableH);
+    Table.CardMouseMove(Slot("7H"), 100, 100, DesignedTable);
     EXPECT_TRUE(View.Calls.empty());
 }
 
@@ -979,7 +995,7 @@ TEST_F(TableTest, DropPileFollowsTheTableRegions)
         {{700, 5000}, 3}, {{65535, 65535}, 3}, // beyond: back home
     };
     for (const TCase& c : cases) {
-        View.Pos[s] = c.At;
+        HoldAt(s, c.At);
         EXPECT_EQ(Table.DropPile(s), c.Pile) << "L " << c.At.x << " T " << c.At.y;
     }
 }
@@ -1001,7 +1017,7 @@ TEST_F(TableTest, DropBeyondTheDesignedTableEndsTheDragOnTheOriginPile)
     Table.Deal();
     const int s = Slot("7H");
     for (TPoint to : {TPoint{1000, 100}, TPoint{1300, 100}, TPoint{700, 700}, TPoint{1320, 800}}) {
-        DragTo(s, to.x, to.y, 1400, 900);
+        DragTo(s, to.x, to.y, {0, 0, 1400, 900});
         EXPECT_FALSE(Table.Dragging());
         EXPECT_EQ(Table.CardPlace(s), (TPlace{1, 5}));
         EXPECT_EQ(Table.PileCount(1), 5);
@@ -1052,7 +1068,10 @@ TEST_F(TableTest, APressOutsideTheCardPicksNothingUp)
     // card even when the pointer is elsewhere; it must not pick the card up.
     Table.Deal();
     const int top = Slot("7H");
-    struct Case { int x, y; bool isDouble; };
+    struct Case {
+        int x, y;
+        bool isDouble;
+    };
     for (const Case c : {Case{-1, 10, false}, Case{10, -300, false}, Case{72, 10, false}, Case{10, 96, true},
                          Case{-500, -500, true}}) {
         View.Calls.clear();
@@ -1071,14 +1090,14 @@ TEST_F(TableTest, OnlyTheCardInTheHandMovesAndIsDropped)
     // in the hand is the one that moves and is dropped; the other card stays
     // where it lies, once.
     Table.Deal();
-    const int held = Slot("AS"); // top of pile 8, fits on the King of spades
+    const int held = Slot("AS");  // top of pile 8, fits on the King of spades
     const int other = Slot("7H"); // top of pile 1
     Table.CardMouseDown(held, false, 36, 48);
     ASSERT_EQ(Table.DraggedCard(), held);
     const TPoint otherAt = View.Pos[other];
-    Table.CardMouseMove(other, 36 - 400, 48, TableW, TableH);
+    Table.CardMouseMove(other, 36 - 400, 48, DesignedTable);
     EXPECT_EQ(View.Pos[other], otherAt) << "a card not in the hand does not follow the pointer";
-    Table.CardMouseMove(held, 36 - 500, 48, TableW, TableH);
+    Table.CardMouseMove(held, 36 - 500, 48, DesignedTable);
     Table.CardMouseUp(other);
     EXPECT_FALSE(Table.Dragging());
     EXPECT_EQ(Table.CardPlace(held), (TPlace{12, 2})) << "the Ace went to its hour";
@@ -1146,7 +1165,7 @@ TEST_F(TableTest, WithAutoPlayOnADropSweepsBeforeTheDragEnds)
 
 TEST_F(TableTest, SortedDealPlayedOutWithTheMouseIsWon)
 {
-    Table.StartGame();
+    Table.DealAndPlay();
     for (const auto& [card, pile] : SortedDealWin) {
         ASSERT_TRUE(View.Messages.empty()) << "won before " << card;
         ASSERT_NO_FATAL_FAILURE(Play(card, pile));

@@ -108,13 +108,13 @@ class FormClockTest : public ::testing::Test
 protected:
     void SetUp() override { Form = OpenForm(Time); }
 
-    TCard* Card(int slot) const { return Form->Trump()->Cards[slot]; }
+    TCard* Card(int slot) const { return Form->Trump.get()->Cards[slot]; }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
     void Start() { QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); }
     // Moves the top card of pile from onto pile to, and returns its slot.
     int MoveTop(int from, int to)
     {
-        TTable& table = Form->Table();
+        TTable& table = Form->Table;
         const int s = table.PileCards(from, table.PileCount(from));
         table.TakeCard(from);
         table.PutCard(to, s);
@@ -267,26 +267,26 @@ TEST_F(FormClockTest, TimeShownIsMinutesAndSecondsOfTheMonotonicClock)
     };
     Start();
     const SteadyClock::time_point started = Time.Now;
-    const std::uint32_t seed = Form->Random().Seed;
+    const std::uint32_t seed = Form->Random.Seed;
     for (const TClockCase& c : cases) {
         Time.Now = started + c.Elapsed;
         Form->TimerSakuseiTimer();
         EXPECT_EQ(Text(Form->PanelTime->text()), c.Shown);
     }
-    EXPECT_EQ(Form->Random().Seed, seed) << "a tick during a game draws no random numbers";
+    EXPECT_EQ(Form->Random.Seed, seed) << "a tick during a game draws no random numbers";
 }
 
 TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
 {
-    ASSERT_EQ(Form->Trump(), nullptr);
-    ASSERT_TRUE(Form->TablePicture().isNull());
+    ASSERT_EQ(Form->Trump.get(), nullptr);
+    ASSERT_TRUE(Form->ImageTable->Picture().isNull());
     // Every tick centres a face on a random point of the whole client area.
     ASSERT_EQ(Form->size(), QSize(960, 685));
 
     for (int tick = 0; tick < 80; ++tick) {
         SCOPED_TRACE(tick);
         TRandom replay;
-        replay.Seed = Form->Random().Seed;
+        replay.Seed = Form->Random.Seed;
         const int x = static_cast<int>(replay.RandomBelow(960)) - 36;
         const int y = static_cast<int>(replay.RandomBelow(685)) - 48;
         const int c = static_cast<int>(replay.RandomBelow(52));
@@ -296,18 +296,18 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
             expected = QImage(960, 644, QImage::Format_RGB32);
             expected.fill(Qt::white);
         } else {
-            expected = Form->TablePicture().convertToFormat(QImage::Format_RGB32);
+            expected = Form->ImageTable->Picture().convertToFormat(QImage::Format_RGB32);
         }
 
         Form->TimerSakuseiTimer();
 
-        ASSERT_NE(Form->Trump(), nullptr);
-        EXPECT_EQ(Form->Random().Seed, replay.Seed);
+        ASSERT_NE(Form->Trump.get(), nullptr);
+        EXPECT_EQ(Form->Random.Seed, replay.Seed);
         QPainter painter(&expected);
         painter.drawImage(x, y, Card(c)->Picture());
         painter.end();
-        EXPECT_TRUE(Form->TablePicture().convertToFormat(QImage::Format_RGB32) == expected);
-        for (const TCard* card : Form->Trump()->Cards)
+        EXPECT_TRUE(Form->ImageTable->Picture().convertToFormat(QImage::Format_RGB32) == expected);
+        for (const TCard* card : Form->Trump.get()->Cards)
             EXPECT_TRUE(card->isHidden());
         if (tick == 0)
             Form->DrawTable(); // from here on a teal table, so every stamp shows
@@ -347,7 +347,7 @@ TEST_F(FormClockTest, DrawTableLeavesTealWithTwentyAquaSpotsWhateverWasStamped)
         for (int y = Anchor[p].y(); y < Anchor[p].y() + 80; ++y)
             for (int x = Anchor[p].x(); x < Anchor[p].x() + 60; ++x)
                 expected.setPixel(x, y, clAqua.rgb());
-    EXPECT_TRUE(Form->TablePicture().convertToFormat(QImage::Format_RGB32) == expected);
+    EXPECT_TRUE(Form->ImageTable->Picture().convertToFormat(QImage::Format_RGB32) == expected);
 }
 
 TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
@@ -356,7 +356,7 @@ TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
     Form->resize(1200, 800);
     QCoreApplication::processEvents();
     Form->DrawTable();
-    EXPECT_EQ(Form->TablePicture().size(), QSize(960, 644));
+    EXPECT_EQ(Form->ImageTable->Picture().size(), QSize(960, 644));
     // The panel keeps its height along the bottom; the close button keeps its
     // distance from the right edge, the others theirs from the left.
     EXPECT_EQ(Form->PanelMain->geometry(), QRect(0, 759, 1200, 41));
@@ -372,9 +372,9 @@ TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
 
 TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
 {
-    ASSERT_EQ(Form->Trump(), nullptr);
+    ASSERT_EQ(Form->Trump.get(), nullptr);
     Start();
-    ASSERT_NE(Form->Trump(), nullptr);
+    ASSERT_NE(Form->Trump.get(), nullptr);
 
     // Slot -> where its card stands: the dial's starting cards in slots 51 down
     // to 40, the other forty dealt round the tableau, fanned 20 px.
@@ -395,7 +395,7 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
         EXPECT_EQ(Card(51 - j)->Suit, j % 4);
         EXPECT_EQ(Card(51 - j)->Rank, dialRanks[j]);
     }
-    EXPECT_TRUE(Form->Table().Playing());
+    EXPECT_TRUE(Form->Table.Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     EXPECT_EQ(Text(Form->ButtonJidou->text()), "自動");
 }
@@ -406,9 +406,9 @@ TEST_F(FormClockTest, NewGameBeforeTheFirstTickShufflesAFreshDeckWithTheWindowsR
     for (int n = 51; n >= 1; --n)
         replay.RandomBelow(n + 1);
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
-    ASSERT_NE(Form->Trump(), nullptr);
-    EXPECT_EQ(Form->Random().Seed, replay.Seed);
-    EXPECT_TRUE(Form->Table().Playing());
+    ASSERT_NE(Form->Trump.get(), nullptr);
+    EXPECT_EQ(Form->Random.Seed, replay.Seed);
+    EXPECT_TRUE(Form->Table.Playing());
 }
 
 TEST_F(FormClockTest, StartTwiceInARowShowsTheSameDeal)
@@ -418,7 +418,7 @@ TEST_F(FormClockTest, StartTwiceInARowShowsTheSameDeal)
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     auto snapshot = [this] {
         std::vector<std::array<int, 4>> cards;
-        for (const TCard* card : Form->Trump()->Cards)
+        for (const TCard* card : Form->Trump.get()->Cards)
             cards.push_back({card->Suit, card->Rank, card->x(), card->y()});
         return cards;
     };
@@ -439,7 +439,7 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
         Time.Now = started + 65s;
         QTest::qWait(50); // the box's own event loop keeps the timer ticking
         shownWhileOpen = Text(Form->PanelTime->text());
-        playingWhileOpen = Form->Table().Playing();
+        playingWhileOpen = Form->Table.Playing();
     });
     QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
     Form->TimerSakusei->stop();
@@ -455,12 +455,12 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     EXPECT_LE((answer.Seen().Centre - screenCentre).manhattanLength(), 4);
     EXPECT_EQ(shownWhileOpen, "  1分 5秒");
     EXPECT_TRUE(playingWhileOpen);
-    EXPECT_FALSE(Form->Table().Playing());
+    EXPECT_FALSE(Form->Table.Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     // The cards stay on the table until the next tick hides them.
     EXPECT_FALSE(Card(0)->isHidden());
     Form->TimerSakuseiTimer();
-    for (const TCard* card : Form->Trump()->Cards)
+    for (const TCard* card : Form->Trump.get()->Cards)
         EXPECT_TRUE(card->isHidden());
 }
 
@@ -469,18 +469,18 @@ TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
     Start();
     // Lay on every hour a card of its own rank.
     for (int p = 9; p <= 20; ++p)
-        Form->Table().PutCard(p, Form->Trump()->SlotOf((p - 8) % 4, p - 8));
+        Form->Table.PutCard(p, Form->Trump.get()->SlotOf((p - 8) % 4, p - 8));
     QColor colourWhileOpen;
     TMessageAnswerer answer([&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
     // A press and release on a dial card: nothing moves, the win test runs.
-    QTest::mouseClick(Card(Form->Trump()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseClick(Card(Form->Trump.get()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
 
     ASSERT_EQ(answer.Answered(), 1);
     EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
     EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
     EXPECT_EQ(colourWhileOpen, clFuchsia);
     EXPECT_EQ(PanelTimeColour(), clFuchsia);
-    EXPECT_FALSE(Form->Table().Playing());
+    EXPECT_FALSE(Form->Table.Playing());
 }
 
 // Watches the slides of an auto-play sweep.
@@ -488,10 +488,10 @@ class TWatchedForm : public TFormClock
 {
 public:
     using TFormClock::TFormClock;
-    void PaintCardNow(int s) override
+    void ShowSlideStep(int s) override
     {
         CaptionsDuringSlides.push_back(Text(ButtonJidou->text()));
-        TFormClock::PaintCardNow(s);
+        TFormClock::ShowSlideStep(s);
     }
     std::vector<std::string> CaptionsDuringSlides;
 };
@@ -501,7 +501,7 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     TManualClock time;
     auto form = OpenForm<TWatchedForm>(time);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
-    TTable& table = form->Table();
+    TTable& table = form->Table;
 
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
 
@@ -525,7 +525,7 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     // And every card stands where its pile's records put it.
     for (int p = 1; p <= 20; ++p)
         for (int k = 1; k <= table.PileCount(p); ++k) {
-            const TCard* card = form->Trump()->Cards[table.PileCards(p, k)];
+            const TCard* card = form->Trump.get()->Cards[table.PileCards(p, k)];
             const QPoint fan = p <= 8 ? QPoint(0, 20 * (k - 1)) : QPoint();
             EXPECT_EQ(card->pos(), Anchor[p] + fan) << "pile " << p << " position " << k;
             EXPECT_FALSE(card->Transparent());
@@ -597,7 +597,7 @@ TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
     TPaceLines pace;
     form->SlidePause = SlideStepPause;
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
-    TTable& table = form->Table();
+    TTable& table = form->Table;
     const auto onDial = [&] {
         int cards = 0;
         for (int p = 9; p <= 20; ++p)
@@ -643,10 +643,10 @@ TEST_F(FormClockTest, SlideStepsKeepABeatOfThePause)
 {
     Start();
     Form->SlidePause = SlideStepPause;
-    Form->PaintCardNow(39);
+    Form->ShowSlideStep(39);
     const SteadyClock::time_point first = SteadyClock::now();
     for (int step = 0; step < 9; ++step)
-        Form->PaintCardNow(39);
+        Form->ShowSlideStep(39);
     EXPECT_GE(SteadyClock::now() - first, 8 * SlideStepPause);
 }
 
@@ -747,7 +747,7 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
     for (int from : {1, 2, 3, 4, 6, 7})
         MoveTop(from, 5);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Form->Table().PileCount(5), 11);
+    ASSERT_EQ(Form->Table.PileCount(5), 11);
     EXPECT_FALSE(vertical->isVisible());
     EXPECT_FALSE(horizontal->isVisible());
 
@@ -807,13 +807,13 @@ TEST_F(FormClockTest, EveryMouseButtonDragsACard)
         TMouse mouse(*Form);
         // Grabbed at its middle, the card's corner follows the pointer.
         mouse.Press(Card(39), QPoint(36, 48), button);
-        EXPECT_TRUE(Form->Table().Dragging());
+        EXPECT_TRUE(Form->Table.Dragging());
         mouse.MoveOnTable(700, 200);
         EXPECT_EQ(Card(39)->pos(), QPoint(700, 200));
         mouse.MoveOnTable(705, 210);
         EXPECT_EQ(Card(39)->pos(), QPoint(705, 210));
         mouse.Release();
-        EXPECT_FALSE(Form->Table().Dragging());
+        EXPECT_FALSE(Form->Table.Dragging());
     }
 }
 
@@ -848,7 +848,7 @@ TEST_F(FormClockTest, DragsStayInsideTheVisiblePartOfTheTable)
     for (int from : {1, 2, 3, 4, 6, 7, 8})
         MoveTop(from, 5);
     QCoreApplication::processEvents();
-    const int top = Form->Table().PileCards(6, Form->Table().PileCount(6));
+    const int top = Form->Table.PileCards(6, Form->Table.PileCount(6));
     const QSize seen = Form->TableArea->viewport()->size();
     ASSERT_LT(seen.height(), 644);
     const int lowest = seen.height() - 96;
@@ -864,7 +864,7 @@ TEST_F(FormClockTest, DoubleClickSendsACardToItsDialPile)
     ASSERT_EQ(Card(39)->Rank, 1);
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, Card(39)->mapTo(Form.get(), QPoint(20, 20)));
     EXPECT_EQ(Card(39)->pos(), Anchor[12]);
-    EXPECT_EQ(Form->Table().CardPlace(39).Pile, 12);
+    EXPECT_EQ(Form->Table.CardPlace(39).Pile, 12);
 }
 
 // --- the program --------------------------------------------------------------------------
@@ -944,9 +944,9 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     // spades on pile 8 fits on it, but there is no room for an eighteenth card.
     for (int s = 40; s <= 51; ++s)
         if (s != 47)
-            Form->Table().PutCard(5, s);
-    Form->Table().PutCard(5, 47);
-    ASSERT_EQ(Form->Table().PileCount(5), 17);
+            Form->Table.PutCard(5, s);
+    Form->Table.PutCard(5, 47);
+    ASSERT_EQ(Form->Table.PileCount(5), 17);
     ASSERT_EQ(Card(39)->Rank, 1);
 
     TMessageAnswerer answer;
@@ -959,8 +959,8 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー。");
     EXPECT_EQ(answer.Seen().Icon, QMessageBox::Critical);
     EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
-    EXPECT_FALSE(Form->Table().Dragging());
-    EXPECT_EQ(Form->Table().PileCount(5), 17);
+    EXPECT_FALSE(Form->Table.Dragging());
+    EXPECT_EQ(Form->Table.PileCount(5), 17);
     // The window still answers the player.
     mouse.Press(Card(38), QPoint(36, 48), Qt::LeftButton);
     mouse.MoveOnTable(700, 200);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+using namespace rules;
+
 namespace
 {
 
@@ -71,10 +73,10 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
 {
     Form->ButtonStartClick();
     const QImage shot = Screenshot();
-    TTable& table = Form->Table();
+    TTable& table = Form->Table;
     for (int p = 1; p <= PileTotal; ++p) {
         const int s = table.PileCards(p, table.PileCount(p));
-        const TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(s)];
+        const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
         // The game's geometry: a top card stands where the rules put it, at the
         // card's size in window pixels, whatever the screen.
         // (Tableau piles fan their cards 20 pixels apart.)
@@ -101,7 +103,7 @@ TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
     Form->TimerSakuseiTimer(); // the first tick makes the deck
     int x = -1, y = -1, c = 0;
     for (int tick = 0; tick < 100; ++tick) {
-        TRandom next = Form->Random();
+        TRandom next = Form->Random;
         x = static_cast<int>(next.RandomBelow(Form->width())) - CardWidth / 2;
         y = static_cast<int>(next.RandomBelow(Form->height())) - CardHeight / 2;
         c = static_cast<int>(next.RandomBelow(SlotCount));
@@ -110,10 +112,10 @@ TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
             break;
     }
     ASSERT_GE(x, 0);
-    const TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(c)];
+    const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(c)];
     const QImage face = Cell(card->Suit, card->Rank, Scale);
 
-    const QImage& picture = Form->TablePicture();
+    const QImage& picture = Form->ImageTable->Picture();
     EXPECT_EQ(picture.size(), QSize(960, 644) * Scale);
     EXPECT_EQ(FirstDifference(
                   picture.copy(x * Scale, y * Scale, face.width(), face.height()).convertToFormat(QImage::Format_RGB32),
@@ -127,7 +129,7 @@ TEST_F(WindowAtScale, PileSpotsHaveSharpEdgesOnTheTable)
 {
     Form->ButtonStartClick();
     Form->DrawTable();
-    const QImage& picture = Form->TablePicture();
+    const QImage& picture = Form->ImageTable->Picture();
     const QRgb teal = clTeal.rgb() & RGB_MASK;
     const QRgb aqua = clAqua.rgb() & RGB_MASK;
     const auto at = [&](int x, int y) { return picture.pixel(x, y) & RGB_MASK; };
@@ -147,9 +149,9 @@ TEST_F(WindowAtScale, PileSpotsHaveSharpEdgesOnTheTable)
 TEST_F(WindowAtScale, SeeThroughCardShowsTheTableWhereItsFaceIsWhite)
 {
     Form->ButtonStartClick();
-    TTable& table = Form->Table();
+    TTable& table = Form->Table;
     const int s = table.PileCards(1, table.PileCount(1));
-    TCard* card = Form->Trump()->Cards[static_cast<std::size_t>(s)];
+    TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
     card->move(300, 300); // over bare teal table
     card->SetTransparent(true);
     const QImage seen = Seen(Screenshot(), {300, 300});

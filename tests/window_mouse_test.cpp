@@ -58,7 +58,7 @@ public:
     void SetCardTransparent(int s, bool on) override
     {
         if (on)
-            Slides.push_back({s, Table().Dragging()});
+            Slides.push_back({s, Table.Dragging()});
         TFormClock::SetCardTransparent(s, on);
     }
 };
@@ -213,19 +213,19 @@ protected:
     void Deal()
     {
         Mouse->Click(Form->ButtonStart);
-        ASSERT_TRUE(Form->Table().Playing());
+        ASSERT_TRUE(Form->Table.Playing());
         ASSERT_TRUE(Form->MemoRule->isHidden());
         Form->Slides.clear();
     }
 
-    TTable& Table() { return Form->Table(); }
-    TCard* Card(int s) const { return Form->Trump()->Cards.at(s); }
+    TTable& Table() { return Form->Table; }
+    TCard* Card(int s) const { return Form->Trump.get()->Cards.at(s); }
     // "9H" is the 9 of hearts, "TC" the 10 of clubs.
     int Slot(const std::string& name) const
     {
         const auto rank = std::string("A23456789TJQK").find(name.at(0));
         const auto suit = std::string("CDHS").find(name.at(1));
-        return Form->Trump()->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
+        return Form->Trump.get()->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
     }
     TCard* Card(const std::string& name) const { return Card(Slot(name)); }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
@@ -251,16 +251,16 @@ protected:
     TTableShot Shot() const
     {
         TTableShot shot;
-        for (const TCard* card : Form->Trump()->Cards) {
+        for (const TCard* card : Form->Trump.get()->Cards) {
             shot.Geometry.push_back(card->geometry());
             shot.Shown.push_back(card->isVisible());
         }
         for (const QObject* child : Form->ImageTable->children())
             shot.Stacking.push_back(child);
         for (int p = 1; p <= 20; ++p)
-            shot.Counts.push_back(Form->Table().PileCount(p));
+            shot.Counts.push_back(Form->Table.PileCount(p));
         for (int s = 0; s < 52; ++s)
-            shot.Places.push_back(Form->Table().CardPlace(s));
+            shot.Places.push_back(Form->Table.CardPlace(s));
         return shot;
     }
 
@@ -412,7 +412,7 @@ TEST_F(MouseTest, ReleaseOnADialOrCoveredCardTestsForTheWin)
         for (const auto& [from, to] : toCompleteTheDial)
             MoveTop(from, to);
         for (int p = 9; p <= 20; ++p)
-            ASSERT_EQ(Form->Trump()->Rank(Table().PileCards(p, Table().PileCount(p))), p - 8);
+            ASSERT_EQ(Form->Trump.get()->Rank(Table().PileCards(p, Table().PileCount(p))), p - 8);
         ASSERT_TRUE(Table().Playing());
         const TTableShot laid = Shot();
 
@@ -540,7 +540,7 @@ TEST_F(MouseTest, DoubleClickSendsAFittingCardToTheDialAndReturnsAnUnfittingOne)
         SCOPED_TRACE(c.Story);
         Deal();
         const int s = Slot(c.Card);
-        TMouseLog log(*Form->Trump());
+        TMouseLog log(*Form->Trump.get());
 
         Mouse->DoubleClick(Card(s), {30, 40}, c.Button);
 
@@ -594,7 +594,7 @@ TEST_F(MouseTest, EveryButtonDragsAndOnlyThePressedCardHearsTheDrag)
         SCOPED_TRACE(button);
         Deal();
         const int s = Slot("TH");
-        TMouseLog log(*Form->Trump());
+        TMouseLog log(*Form->Trump.get());
 
         // Grabbed near its corner, the card rides away from the pointer, which
         // passes over 7H, then is let go over JH, the card it is dropped on.
@@ -631,7 +631,7 @@ TEST_F(MouseTest, SecondButtonPressedDuringADragTakesNoSecondCard)
         Deal();
         const int s = Slot("TH");
         const int js = Slot("JS");
-        TMouseLog log(*Form->Trump());
+        TMouseLog log(*Form->Trump.get());
 
         const QPoint grab(10, 10);
         Mouse->Press(Card(s), grab, Qt::LeftButton);
@@ -691,7 +691,7 @@ TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
         EXPECT_EQ(Table().PileCount(p), 0) << "pile " << p;
     ExpectLiesOn(Slot("3S"), 12, 4);
     ExpectLiesOn(Slot("5C"), 13, 4);
-    for (const TCard* card : Form->Trump()->Cards)
+    for (const TCard* card : Form->Trump.get()->Cards)
         EXPECT_FALSE(card->Transparent());
     EXPECT_TRUE(Boxes->Seen.empty());
 }

@@ -27,6 +27,8 @@
 #include <sstream>
 #include <string>
 
+using namespace rules;
+
 namespace
 {
 
@@ -214,7 +216,7 @@ private:
     QPoint Target()
     {
         const int choice = Pick(10);
-        TTrump* trump = Form.Trump();
+        TTrump* trump = Form.Trump.get();
         if (choice < 6 && trump != nullptr) {
             const TCard* card = trump->Cards[Pick(52)];
             const QPoint inside(Pick(CardWidth), Pick(CardHeight));
@@ -254,8 +256,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         soak.Released = false;
         const std::string event = soak.Step();
         if (Tracing)
-            std::cout << i << ": " << event << " dragging=" << form.Table().Dragging()
-                      << " playing=" << form.Table().Playing() << " popup="
+            std::cout << i << ": " << event << " dragging=" << form.Table.Dragging()
+                      << " playing=" << form.Table.Playing() << " popup="
                       << (QApplication::activePopupWidget()
                               ? QApplication::activePopupWidget()->metaObject()->className()
                               : "-")
@@ -263,7 +265,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
                       << (QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "-")
                       << " modal=" << (QApplication::activeModalWidget() ? "yes" : "-")
                       << " qtbuttons=" << int(QGuiApplication::mouseButtons()) << std::endl;
-        const TTable& table = form.Table();
+        const TTable& table = form.Table;
         dealt = dealt || table.Playing();
         const auto replay = [&] {
             return "event " + std::to_string(i) + " (" + event + "), seed " + std::to_string(seed) +

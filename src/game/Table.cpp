@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 using namespace table_detail;
+using namespace rules;
 
 TTable::TTable(TTableView& view) : View(view)
 {
@@ -37,6 +38,21 @@ TPoint TTable::PilePos(int p) const
     return Anchors[CheckPile(p)];
 }
 
+TPoint TTable::CardPos(int s) const
+{
+    if (IsDragging && CheckSlot(s) == Hand.Slot)
+        return Hand.At;
+    return PlaceOnTable(Places[CheckSlot(s)]);
+}
+
+TPoint TTable::PlaceOnTable(TPlace place) const
+{
+    // The dial stacks its cards exactly; a tableau pile shows a strip of each
+    // card below the top.
+    const TPoint anchor = Anchors[place.Pile];
+    return IsDial(place.Pile) ? anchor : TPoint{anchor.x, anchor.y + FanStep * (place.Pos - 1)};
+}
+
 TDeck& TTable::Deck() const
 {
     if (Trump == nullptr)
@@ -49,6 +65,11 @@ int TTable::Top(int p) const
     return Piles[p][Counts[p]];
 }
 
+TIdentity TTable::IdentityOf(int s) const
+{
+    return Deck().Identity(s);
+}
+
 // --- layout and piles ------------------------------------------------------------
 
 void TTable::InitLayout()
@@ -57,9 +78,10 @@ void TTable::InitLayout()
         Anchors[i] = {TableauLeft + ColumnStep * i, TopRowY};
         Anchors[i + 4] = {TableauLeft + ColumnStep * i, BottomRowY};
     }
-    // The dial: a circle of radius 250 round (260, 280), one o'clock at pile 9
-    // (300 degrees) running clockwise on screen to twelve o'clock at pile 20.
-    for (int p = TableauPiles + 1; p <= PileTotal; ++p) {
+    // The dial: a circle round its centre, one o'clock at 300 degrees running
+    // clockwise on screen to twelve o'clock at 270.
+    for (int hour = 1; hour <= Hours; ++hour) {
+        const int p = DialPile(hour);
         const auto angle = static_cast<double>((p + 1) * std::numbers::pi_v<long double> / 6);
         Anchors[p] = {static_cast<int>(std::nearbyint(std::cos(angle) * DialRadius)) + DialCentreX,
                       static_cast<int>(std::nearbyint(std::sin(angle) * DialRadius)) + DialCentreY};
@@ -75,10 +97,8 @@ void TTable::PutCard(int p, int s)
     Piles[p][k] = static_cast<std::uint8_t>(s);
     Places[s] = {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
 
-    // The dial stacks its cards exactly; a tableau pile shows a strip of each
-    // card below the top.
-    const int top = p > TableauPiles ? Anchors[p].y : Anchors[p].y + FanStep * (k - 1);
-    View.MoveCard(s, Anchors[p].x, top);
+    const TPoint at = PlaceOnTable(Places[s]);
+    View.MoveCard(s, at.x, at.y);
     View.BringToFront(s);
     View.ShowCard(s);
 }
@@ -95,7 +115,7 @@ void TTable::TakeCard(int p)
 bool TTable::IsTopCard(int s) const
 {
     const TPlace place = Places[CheckSlot(s)];
-    return place.Pile >= 1 && place.Pile <= TableauPiles && Counts[place.Pile] == place.Pos;
+    return IsTableau(place.Pile) && Counts[place.Pile] == place.Pos;
 }
 
 // --- a game ----------------------------------------------------------------------
@@ -105,26 +125,20 @@ void TTable::Deal()
     TDeck& deck = Deck();
     Counts.fill(0);
 
-    // The dial's fixed starting cards move into slots 51 down to 40, so a
-    // second deal from the same order exchanges each with itself: 10, Jack,
-    // Queen and King at one to four o'clock, then 2 to 9, the suits going
-    // clubs, diamonds, hearts, spades round the dial.
-    for (int j = 0; j <= 3; ++j) {
-        const int s = deck.SlotOf(j, j + 10);
-        deck.Exchange(51 - j, s);
-        PutCard(9 + j, 51 - j);
-    }
-    for (int i = 0; i <= 7; ++i) {
-        const int s = deck.SlotOf(i % 4, i + 2);
-        deck.Exchange(47 - i, s);
-        PutCard(13 + i, 47 - i);
+    // Each hour's starting card moves into a fixed slot, 51 down to 40, so a
+    // second deal from the same order exchanges each with itself.
+    for (int hour = 1; hour <= Hours; ++hour) {
+        const TIdentity card = StartingCard(hour);
+        const int slot = SlotCount - hour;
+        deck.Exchange(slot, deck.SlotOf(card.Suit, card.Rank));
+        PutCard(DialPile(hour), slot);
     }
     // The other forty round the tableau, five a pile.
-    for (int k = 0; k <= 39; ++k)
+    for (int k = 0; k < SlotCount - Hours; ++k)
         PutCard(k % TableauPiles + 1, k);
 }
 
-void TTable::StartGame()
+void TTable::DealAndPlay()
 {
     Deal();
     IsPlaying = true;

@@ -1,12 +1,14 @@
 #pragma once
 // The game on the table: twenty piles and their records, the deal, the rules,
-// auto-play and the card-dragging logic. Plain C++: everything it does to the
-// screen goes through TTableView.
+// auto-play and the card in the hand. Plain C++: everything it does to the
+// screen goes through TTableView, which it only ever tells; where every card
+// lies is known here, from the records and the hand.
 //
 // Piles 1..8 are the tableau (two rows of four on the right, cards fanned down
 // 20 px); piles 9..20 are the dial, pile p standing for hour p - 8, cards
 // stacked exactly. Slots are the deck's 0..51.
 
+#include "Rules.h"
 #include "TableView.h"
 
 #include <array>
@@ -14,8 +16,6 @@
 
 class TDeck;
 
-constexpr int TableauPiles = 8;
-constexpr int PileTotal = 20;    // 1..8 tableau, 9..20 dial
 constexpr int PileCapacity = 17; // a King and its run down to the Ace, plus four dealt below
 
 // Where a slot lies: its pile and its position there (1 = bottom).
@@ -25,6 +25,14 @@ struct TPlace {
     friend bool operator==(const TPlace&, const TPlace&) = default;
 };
 
+// A rectangle of the table, in table pixels.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
 class TTable
 {
 public:
@@ -32,7 +40,6 @@ public:
 
     // The deck the table deals from; none until the first idle tick made it.
     void SetTrump(TDeck* trump) { Trump = trump; }
-    TDeck* GetTrump() const { return Trump; }
 
     // --- records -------------------------------------------------------------
     TPlace CardPlace(int s) const;
@@ -41,13 +48,16 @@ public:
     // was last put there.
     int PileCards(int p, int k) const;
     TPoint PilePos(int p) const;
+    // Where card s's top-left corner lies: on its pile, or in the hand.
+    TPoint CardPos(int s) const;
+    // A game is in progress: from its deal until its end message is closed.
     bool Playing() const { return IsPlaying; }
     bool Dragging() const { return IsDragging; }
     // The card in the hand while a drag runs.
-    int DraggedCard() const { return DragSlot; }
+    int DraggedCard() const { return Hand.Slot; }
     bool AutoMode() const { return IsAuto; }
-    std::uint16_t GrabX() const { return GrabXPos; }
-    std::uint16_t GrabY() const { return GrabYPos; }
+    std::uint16_t GrabX() const { return Hand.GrabX; }
+    std::uint16_t GrabY() const { return Hand.GrabY; }
 
     // --- layout and piles ----------------------------------------------------
     // Computes the twenty pile anchors: the tableau rows and the clock dial.
@@ -60,8 +70,8 @@ public:
     // Lays out a game from the deck's current order: twelve fixed cards on the
     // dial, the other forty round the tableau, five a pile.
     void Deal();
-    // Deal, then the clock runs with auto-play off.
-    void StartGame();
+    // Deals, marks the game as in progress and switches auto-play off.
+    void DealAndPlay();
 
     bool CanPut(int p, int s) const;
     int ClockPile(int s) const;
@@ -77,10 +87,10 @@ public:
     bool ToggleAutoMode();
 
     // --- the mouse on a card -------------------------------------------------
-    // x, y are the pointer within the card; double is the second press of a
-    // double-click; tableWidth/Height bound where a dragged card may go.
+    // x, y are the pointer within the card; isDouble is the second press of a
+    // double-click; within is the part of the table a dragged card must stay in.
     void CardMouseDown(int s, bool isDouble, int x, int y);
-    void CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight);
+    void CardMouseMove(int s, int x, int y, const TRect& within);
     void CardMouseUp(int s);
     int DropPile(int s) const;
 
@@ -88,18 +98,28 @@ private:
     // The deck; dealing or judging cards without one is a programming error.
     TDeck& Deck() const;
     int Top(int p) const; // slot on top of pile p (unchecked)
+    TIdentity IdentityOf(int s) const;
+    // Where a card at this place lies on the table.
+    TPoint PlaceOnTable(TPlace place) const;
+
+    // The card in the hand during a drag: its slot, where it is, and where
+    // within it the pointer took it.
+    struct THand {
+        std::uint8_t Slot = 0;
+        TPoint At;
+        std::uint16_t GrabX = 0;
+        std::uint16_t GrabY = 0;
+    };
 
     TTableView& View;
     TDeck* Trump = nullptr;
 
     bool IsAuto = false;
-    std::array<TPlace, 52> Places{};
-    std::array<TPoint, PileTotal + 1> Anchors{}; // [1..20]
+    std::array<TPlace, SlotCount> Places{};
+    std::array<TPoint, rules::PileTotal + 1> Anchors{}; // [1..20]
     bool IsDragging = false;
     bool IsPlaying = false;
-    std::array<std::int8_t, PileTotal + 1> Counts{};                               // [1..20], 0..17
-    std::array<std::array<std::uint8_t, PileCapacity + 1>, PileTotal + 1> Piles{}; // [1..20][0..17]
-    std::uint8_t DragSlot = 0;
-    std::uint16_t GrabXPos = 0;
-    std::uint16_t GrabYPos = 0;
+    std::array<std::int8_t, rules::PileTotal + 1> Counts{};                               // [1..20], 0..17
+    std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{}; // [1..20][0..17]
+    THand Hand;
 };

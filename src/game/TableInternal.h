@@ -3,6 +3,7 @@
 // The table is designed for a 960 x 644 picture; nothing here scales.
 
 #include "CardSize.h"
+#include "Rules.h"
 #include "RunError.h"
 #include "Table.h"
 
@@ -36,11 +37,11 @@ constexpr int SlideSteps = 100;
 
 inline int CheckSlot(int s)
 {
-    return CheckRange<int>(s, 0, 51);
+    return CheckRange<int>(s, 0, SlotCount - 1);
 }
 inline int CheckPile(int p)
 {
-    return CheckRange<int>(p, 1, PileTotal);
+    return CheckRange<int>(p, 1, rules::PileTotal);
 }
 
 } // namespace table_detail

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 using namespace table_detail;
+using namespace rules;
 
 void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
 {
@@ -30,29 +31,26 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
         // there, else back. No drag.
         DropCard(ClockPile(s), s);
     } else {
-        DragSlot = static_cast<std::uint8_t>(s);
-        GrabXPos = static_cast<std::uint16_t>(x);
-        GrabYPos = static_cast<std::uint16_t>(y);
+        Hand = {static_cast<std::uint8_t>(s), CardPos(s), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
         IsDragging = true;
     }
 }
 
 // x, y are the pointer within the card. The card follows the pointer on each
-// axis on its own, as long as it stays whole on the table; it is not pushed to
-// the edge.
-void TTable::CardMouseMove(int s, int x, int y, int tableWidth, int tableHeight)
+// axis on its own, as long as it stays whole inside the part of the table it
+// must keep to; it is not pushed to the edge.
+void TTable::CardMouseMove(int s, int x, int y, const TRect& within)
 {
     // Only the card in the hand follows the pointer.
-    if (!IsDragging || CheckSlot(s) != DragSlot)
+    if (!IsDragging || CheckSlot(s) != Hand.Slot)
         return;
-    TPoint pos = View.CardPos(s);
-    const int nl = pos.x + RideX + x - GrabXPos;
-    const int nt = pos.y + RideY + y - GrabYPos;
-    if (nl >= 0 && nl <= tableWidth - CardWidth)
-        pos.x = nl;
-    if (nt >= 0 && nt <= tableHeight - CardHeight)
-        pos.y = nt;
-    View.MoveCard(s, pos.x, pos.y);
+    const int nl = Hand.At.x + RideX + x - Hand.GrabX;
+    const int nt = Hand.At.y + RideY + y - Hand.GrabY;
+    if (nl >= within.Left && nl <= within.Left + within.Width - CardWidth)
+        Hand.At.x = nl;
+    if (nt >= within.Top && nt <= within.Top + within.Height - CardHeight)
+        Hand.At.y = nt;
+    View.MoveCard(s, Hand.At.x, Hand.At.y);
 }
 
 void TTable::CardMouseUp(int s)
@@ -62,7 +60,7 @@ void TTable::CardMouseUp(int s)
         // The release ends the drag of the card in the hand, whichever card it
         // reached: should the mouse's release ever arrive at another card, that
         // card is on a pile already and must not be dropped a second time.
-        s = DragSlot;
+        s = Hand.Slot;
         try {
             DropCard(DropPile(s), s);
         } catch (...) {
@@ -84,7 +82,7 @@ void TTable::CardMouseUp(int s)
 // the pile it came from, so a drop always ends the drag with the card on a pile.
 int TTable::DropPile(int s) const
 {
-    const TPoint pos = View.CardPos(CheckSlot(s));
+    const TPoint pos = CardPos(s);
     if (pos.x < DialEdge)
         return ClockPile(s);
     const int column = (pos.x - ColumnOrigin) / ColumnStep;

@@ -9,6 +9,7 @@
 #include <string>
 
 using namespace table_detail;
+using namespace rules;
 
 namespace
 {
@@ -31,11 +32,9 @@ bool TTable::CanPut(int p, int s) const
     CheckSlot(s);
     if (Counts[p] == 0)
         return true;
-    const TDeck& deck = Deck();
-    const int t = Top(p);
-    if (p <= TableauPiles)
-        return deck.Rank(s) == deck.Rank(t) - 1;
-    return deck.Rank(s) == deck.Rank(t) % 13 + 1 && deck.Suit(s) == deck.Suit(t);
+    const TIdentity card = IdentityOf(s);
+    const TIdentity top = IdentityOf(Top(p));
+    return IsTableau(p) ? FitsOnTableau(card, top) : FitsOnDial(card, top);
 }
 
 // The one dial pile a card can ever go to: the pile holding the card one rank
@@ -44,9 +43,9 @@ bool TTable::CanPut(int p, int s) const
 // that card is on top is for CanPut to judge.
 int TTable::ClockPile(int s) const
 {
-    const TDeck& deck = Deck();
-    const int q = deck.SlotOf(deck.Suit(s), (deck.Rank(s) + 11) % 13 + 1);
-    return Places[q].Pile > TableauPiles ? Places[q].Pile : Places[s].Pile;
+    const TIdentity before = Predecessor(IdentityOf(s));
+    const int q = Deck().SlotOf(before.Suit, before.Rank);
+    return IsDial(Places[q].Pile) ? Places[q].Pile : Places[s].Pile;
 }
 
 // s is in the hand. It goes on p if the rules allow, else back to the pile and
@@ -66,8 +65,9 @@ void TTable::DropCard(int p, int s)
 // Queen at twelve.
 void TTable::CheckClear()
 {
-    for (int p = PileTotal; p > TableauPiles; --p) {
-        if (Counts[p] == 0 || Deck().Rank(Top(p)) != p - TableauPiles)
+    for (int hour = Hours; hour >= 1; --hour) {
+        const int p = DialPile(hour);
+        if (Counts[p] == 0 || !ShowsItsHour(hour, IdentityOf(Top(p))))
             return;
     }
     GameOver(true);
@@ -111,8 +111,7 @@ void TTable::AutoMove()
 void TTable::SlideCard(int p, int s)
 {
     CheckPile(p);
-    CheckSlot(s);
-    const TPoint from = View.CardPos(s);
+    const TPoint from = CardPos(s);
     const auto x0 = CheckRange<std::uint16_t>(from.x, 0, UINT16_MAX);
     const auto y0 = CheckRange<std::uint16_t>(from.y, 0, UINT16_MAX);
     const int dx = Anchors[p].x - x0;
@@ -122,7 +121,7 @@ void TTable::SlideCard(int p, int s)
     for (int step = 1; step <= SlideSteps; ++step) {
         // Integer division truncates toward zero, for slides to the left too.
         View.MoveCard(s, x0 + step * dx / SlideSteps, y0 + step * dy / SlideSteps);
-        View.PaintCardNow(s);
+        View.ShowSlideStep(s);
     }
     View.SetCardTransparent(s, false);
 }

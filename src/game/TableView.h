@@ -1,7 +1,9 @@
 #pragma once
-// What the table needs from the screen. The window implements it with real
-// card widgets and message boxes; the tests implement it with a recorder.
-// Card positions are table pixels (origin top-left of the table, y down).
+// What the table shows on the screen. The window implements it with real card
+// widgets and message boxes; the tests implement it with a recorder. The table
+// only tells: it never asks the screen anything, since it knows itself where
+// every card lies. Card positions are table pixels (origin top-left of the
+// table, y down).
 
 #include <string>
 
@@ -16,18 +18,16 @@ class TTableView
 public:
     virtual ~TTableView() = default;
 
-    // Where card s's top-left corner stands now.
-    virtual TPoint CardPos(int s) const = 0;
     // Moves card s's top-left corner to (left, top).
     virtual void MoveCard(int s, int left, int top) = 0;
     // Raises card s above every other card.
     virtual void BringToFront(int s) = 0;
     virtual void ShowCard(int s) = 0;
 
-    // The slide: the card is drawn see-through while it moves, and each step is
-    // painted on screen before the next one starts.
+    // The slide: the card is drawn see-through while it moves, and each step
+    // is shown before the next one starts, at the slide's pace.
     virtual void SetCardTransparent(int s, bool on) = 0;
-    virtual void PaintCardNow(int s) = 0;
+    virtual void ShowSlideStep(int s) = 0;
 
     // The end of a game: a won game turns the time panel fuchsia, then the
     // message is shown modally; the call returns once the player closed it.

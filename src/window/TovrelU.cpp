@@ -20,7 +20,7 @@ const QString AutoCaption = QStringLiteral("自動");   // the auto button offer
 const QString ManualCaption = QStringLiteral("手動"); // ... or the way back to manual play
 } // namespace
 
-TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std::move(clock)), Game(*this)
+TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std::move(clock))
 {
     setupUi(this);
     ApplyFontPixelSizes();
@@ -61,7 +61,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     TimerSakusei->setTimerType(Qt::PreciseTimer);
     TimerSakusei->setInterval(1);
     connect(TimerSakusei, &QTimer::timeout, this, [this] {
-        Pace.Tick(Game.Playing());
+        Pace.Tick(Table.Playing());
         RunHandler([this] { TimerSakuseiTimer(); });
     });
 
@@ -83,21 +83,21 @@ TFormClock::~TFormClock()
 
 void TFormClock::FormCreate()
 {
-    Game.InitLayout();
+    Table.InitLayout();
 }
 
 void TFormClock::DrawTable()
 {
     ImageTable->Fill(QRect(0, 0, TTableImage::PictureWidth, TTableImage::PictureHeight), clTeal);
-    for (int p = 1; p <= PileTotal; ++p) {
-        const TPoint anchor = Game.PilePos(p);
+    for (int p = 1; p <= rules::PileTotal; ++p) {
+        const TPoint anchor = Table.PilePos(p);
         ImageTable->Fill(QRect(anchor.x, anchor.y, PileSpotWidth, PileSpotHeight), clAqua);
     }
 }
 
 void TFormClock::TimerSakuseiTimer()
 {
-    if (Game.Playing()) {
+    if (Table.Playing()) {
         // Minutes and seconds only: after 59:59 the display starts again from 0.
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Now() - StartTime).count();
         const QString text =
@@ -108,31 +108,31 @@ void TFormClock::TimerSakuseiTimer()
     }
 
     // No game: scatter faces over the table.
-    if (!Deck)
-        CreateDeck();
-    Deck->HideAll();
+    if (!Trump)
+        CreateTrump();
+    Trump->HideAll();
     if (ImageTable->minimumSize() != QSize(0, 0))
         ImageTable->setMinimumSize(0, 0); // no card shows, so the table needs no more room than the window's
     // Three draws in this order: where, across the whole client area, then which face.
-    const int x = static_cast<int>(Chance.RandomBelow(width())) - CardWidth / 2;
-    const int y = static_cast<int>(Chance.RandomBelow(height())) - CardHeight / 2;
-    const int c = static_cast<int>(Chance.RandomBelow(SlotCount));
-    ImageTable->Stamp(Deck->Cards[c]->Picture(), x, y);
+    const int x = static_cast<int>(Random.RandomBelow(width())) - CardWidth / 2;
+    const int y = static_cast<int>(Random.RandomBelow(height())) - CardHeight / 2;
+    const int c = static_cast<int>(Random.RandomBelow(SlotCount));
+    ImageTable->Stamp(Trump->Cards[c]->Picture(), x, y);
 }
 
-void TFormClock::CreateDeck()
+void TFormClock::CreateTrump()
 {
-    Deck = std::make_unique<TTrump>();
-    Deck->CreateCards(ImageTable);
-    Game.SetTrump(Deck.get());
-    Deck->SetMouseEvents([this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x,
-                                int y) { RunHandler([&] { CardMouseDown(sender, button, shift, x, y); }); },
-                         [this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y) {
-                             RunHandler([&] { CardMouseUp(sender, button, shift, x, y); });
-                         },
-                         [this](TCard* sender, TShiftState shift, int x, int y) {
-                             RunHandler([&] { CardMouseMove(sender, shift, x, y); });
-                         });
+    Trump = std::make_unique<TTrump>();
+    Trump->CreateCards(ImageTable);
+    Table.SetTrump(Trump.get());
+    Trump->SetMouseEvents([this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x,
+                                 int y) { RunHandler([&] { CardMouseDown(sender, button, shift, x, y); }); },
+                          [this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y) {
+                              RunHandler([&] { CardMouseUp(sender, button, shift, x, y); });
+                          },
+                          [this](TCard* sender, TShiftState shift, int x, int y) {
+                              RunHandler([&] { CardMouseMove(sender, shift, x, y); });
+                          });
 }
 
 // --- buttons -----------------------------------------------------------------
@@ -140,10 +140,10 @@ void TFormClock::CreateDeck()
 void TFormClock::StartGame()
 {
     // A press before the first tick finds no deck yet: make it as that tick would.
-    if (!Deck)
-        CreateDeck();
+    if (!Trump)
+        CreateTrump();
     DrawTable();
-    Game.StartGame();
+    Table.DealAndPlay();
     StartTime = Now();
     SetPanelTimeColour(clSilver);
     ButtonJidou->setText(AutoCaption);
@@ -156,27 +156,27 @@ void TFormClock::ButtonStartClick()
 
 void TFormClock::ButtonNewClick()
 {
-    if (!Deck)
-        CreateDeck();
-    Deck->Shuffle(Chance);
+    if (!Trump)
+        CreateTrump();
+    Trump->Shuffle(Random);
     StartGame();
 }
 
 void TFormClock::ButtonGiveUpClick()
 {
-    Game.GameOver(false);
+    Table.GameOver(false);
 }
 
 void TFormClock::ButtonJidouClick()
 {
     // Switching on sweeps the tableau at once; the button already offers the
     // way back while the cards slide.
-    if (!Game.AutoMode()) {
+    if (!Table.AutoMode()) {
         ButtonJidou->setText(ManualCaption);
         ButtonJidou->repaint();
     }
     const TPaceReport::TSweepSpan sweep(Pace);
-    ButtonJidou->setText(Game.ToggleAutoMode() ? ManualCaption : AutoCaption);
+    ButtonJidou->setText(Table.ToggleAutoMode() ? ManualCaption : AutoCaption);
 }
 
 void TFormClock::ButtonRuleClick()
@@ -213,34 +213,31 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
 
 void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift, int x, int y)
 {
-    Game.CardMouseDown(sender->Tag(), shift.Double, x, y);
+    Table.CardMouseDown(sender->Tag(), shift.Double, x, y);
 }
 
 void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
 {
-    // A drag stays inside the part of the table that can be seen, so dragging
-    // alone never makes the table scroll.
+    // A dragged card stays inside the part of the table the player sees, which
+    // the scroll bars may have moved once a long pile made the table grow; so
+    // dragging alone never makes the table scroll.
     const QWidget* visible = TableArea->viewport();
-    Game.CardMouseMove(sender->Tag(), x, y, visible->width(), visible->height());
+    const TRect seen{TableArea->horizontalScrollBar()->value(), TableArea->verticalScrollBar()->value(),
+                     visible->width(), visible->height()};
+    Table.CardMouseMove(sender->Tag(), x, y, seen);
 }
 
 void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
 {
     const TPaceReport::TSweepSpan sweep(Pace);
-    Game.CardMouseUp(sender->Tag());
+    Table.CardMouseUp(sender->Tag());
 }
 
 TCard* TFormClock::Card(int s) const
 {
-    if (!Deck)
+    if (!Trump)
         throw ERangeError();
-    return Deck->Cards[CheckRange<std::size_t>(s, 0, SlotCount - 1)];
-}
-
-TPoint TFormClock::CardPos(int s) const
-{
-    const QPoint pos = Card(s)->pos();
-    return {pos.x(), pos.y()};
+    return Trump->Cards[CheckRange<std::size_t>(s, 0, SlotCount - 1)];
 }
 
 void TFormClock::MoveCard(int s, int left, int top)
@@ -272,7 +269,7 @@ void TFormClock::SetCardTransparent(int s, bool on)
     Card(s)->SetTransparent(on);
 }
 
-void TFormClock::PaintCardNow(int s)
+void TFormClock::ShowSlideStep(int s)
 {
     using std::chrono::steady_clock;
     // The steps keep a beat of SlidePause from a slide's first step on: a step
@@ -325,7 +322,7 @@ void TFormClock::ApplyFontPixelSizes()
 void TFormClock::FitTableToCards()
 {
     QRect shown;
-    for (const TCard* card : Deck->Cards)
+    for (const TCard* card : Trump->Cards)
         if (card != nullptr && !card->isHidden())
             shown |= card->geometry();
     ImageTable->setMinimumSize(std::max(0, shown.right() + 1), std::max(0, shown.bottom() + 1));
@@ -357,8 +354,8 @@ void TFormClock::showEvent(QShowEvent* event)
 void TFormClock::ScreenChanged()
 {
     ImageTable->MatchScreen();
-    if (Deck)
-        for (TCard* card : Deck->Cards)
+    if (Trump)
+        for (TCard* card : Trump->Cards)
             card->DrawFace();
 }
 

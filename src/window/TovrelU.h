@@ -75,23 +75,24 @@ public:
     void CardMouseMove(TCard* sender, TShiftState shift, int x, int y);
     void CardMouseUp(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y);
 
-    // --- what the window holds -------------------------------------------------
-    TTable& Table() { return Game; }
-    TTrump* Trump() { return Deck.get(); }
-    TRandom& Random() { return Chance; }
-    const QImage& TablePicture() const { return ImageTable->Picture(); }
+    // --- the game it holds ------------------------------------------------------
+    // The table: piles, records, rules; it shows itself through this window.
+    TTable Table{*this};
+    // The deck and its 52 cards; made by the first tick.
+    std::unique_ptr<TTrump> Trump;
+    // The one source of chance: every shuffle and every scattered face.
+    TRandom Random;
 
     // The least time between two steps of a slide (SlideStepPause; zero paints
     // the steps as fast as they come).
     std::chrono::microseconds SlidePause = SlideStepPause;
 
     // --- the game's view of the screen -----------------------------------------
-    TPoint CardPos(int s) const override;
     void MoveCard(int s, int left, int top) override;
     void BringToFront(int s) override;
     void ShowCard(int s) override;
     void SetCardTransparent(int s, bool on) override;
-    void PaintCardNow(int s) override;
+    void ShowSlideStep(int s) override;
     void MarkWin() override;
     void ShowMessage(const std::string& text) override;
 
@@ -101,12 +102,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Deal, start the clock, and show the panel and the auto button as a new
-    // game has them.
+    // Paints the empty table, deals, starts the clock, and shows the panel and
+    // the auto button as a new game has them.
     void StartGame();
     // The deck and its cards, hooked to the mouse handlers; made by the first
     // tick, or by a start press that comes before it.
-    void CreateDeck();
+    void CreateTrump();
     TCard* Card(int s) const;
     // The table grows with the cards shown on it, so that scroll bars come up
     // when a card put on a pile reaches past the visible table.
@@ -119,9 +120,6 @@ private:
     void ScreenChanged();
 
     TClock Now;
-    TTable Game;
-    std::unique_ptr<TTrump> Deck;
-    TRandom Chance;
     std::chrono::steady_clock::time_point StartTime{};
     std::chrono::steady_clock::time_point NextSlideStep{}; // when the next step of a slide may start
     TPaceReport Pace;
