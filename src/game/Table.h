@@ -93,6 +93,10 @@ public:
     void CardMouseMove(int s, int x, int y, const TRect& within);
     void CardMouseUp(int s);
     int DropPile(int s) const;
+    // Ends a drag without a drop: the card in the hand goes back to the place
+    // it came from, and nothing else happens (no auto-play, no win test).
+    // Anything that deals or ends a game first does this.
+    void ReturnHand();
 
 private:
     // The deck; dealing or judging cards without one is a programming error.

@@ -91,3 +91,11 @@ int TTable::DropPile(int s) const
         return column + 4 * row;
     return Places[s].Pile;
 }
+
+void TTable::ReturnHand()
+{
+    if (!IsDragging)
+        return;
+    PutCard(Places[Hand.Slot].Pile, Hand.Slot);
+    IsDragging = false;
+}
