@@ -140,6 +140,9 @@ void TTable::Deal()
 
 void TTable::DealAndPlay()
 {
+    // A card still in the hand (a button pressed from the keyboard during a
+    // drag) goes home first; its drag must not outlive the deal.
+    ReturnHand();
     Deal();
     IsPlaying = true;
     IsAuto = false;

@@ -75,6 +75,8 @@ void TTable::CheckClear()
 
 void TTable::GameOver(bool win)
 {
+    // Giving up during a drag puts the card back before the message shows.
+    ReturnHand();
     if (win)
         View.MarkWin();
     View.ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));

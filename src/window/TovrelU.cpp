@@ -151,11 +151,13 @@ void TFormClock::StartGame()
 
 void TFormClock::ButtonStartClick()
 {
+    LetGoOfMouse();
     StartGame();
 }
 
 void TFormClock::ButtonNewClick()
 {
+    LetGoOfMouse();
     if (!Trump)
         CreateTrump();
     Trump->Shuffle(Random);
@@ -164,6 +166,7 @@ void TFormClock::ButtonNewClick()
 
 void TFormClock::ButtonGiveUpClick()
 {
+    LetGoOfMouse();
     Table.GameOver(false);
 }
 
@@ -231,6 +234,15 @@ void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, i
 {
     const TPaceReport::TSweepSpan sweep(Pace);
     Table.CardMouseUp(sender->Tag());
+}
+
+void TFormClock::LetGoOfMouse()
+{
+    // A button pressed from the keyboard while a card is dragged: the table
+    // puts the card back, and the card must stop holding the mouse, or its
+    // release would arrive as the end of a drag that no longer runs.
+    if (QWidget* holder = QWidget::mouseGrabber(); holder != nullptr && qobject_cast<TCard*>(holder) != nullptr)
+        holder->releaseMouse();
 }
 
 TCard* TFormClock::Card(int s) const

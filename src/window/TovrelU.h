@@ -109,6 +109,8 @@ private:
     // tick, or by a start press that comes before it.
     void CreateTrump();
     TCard* Card(int s) const;
+    // Ends a card's hold on the mouse before a button deals or ends the game.
+    void LetGoOfMouse();
     // The table grows with the cards shown on it, so that scroll bars come up
     // when a card put on a pile reaches past the visible table.
     void FitTableToCards();
