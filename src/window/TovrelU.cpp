@@ -10,9 +10,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QWindow>
 
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -41,6 +44,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     TableArea->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     TableArea->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
 
+    SpaceRulesLines();
     MemoRule->installEventFilter(this);
     MemoRule->viewport()->installEventFilter(this);
     MemoRule->setFocus();
@@ -194,6 +198,11 @@ void TFormClock::ButtonCloseClick()
 
 void TFormClock::MemoRuleClick()
 {
+    // The text hands the keyboard focus to the window itself, not to the next
+    // control in the tab order: a button that took it would answer the next
+    // Space or Return, and 「終了」 would end the game.
+    if (MemoRule->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     MemoRule->hide();
 }
 
@@ -205,9 +214,15 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             MemoRuleClick();
-    } else if (watched == MemoRule->viewport() && event->type() == QEvent::MouseButtonPress &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        MemoRuleClick();
+    } else if (watched == MemoRule->viewport()) {
+        // A click is a press and a release of the left button on the text.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            RulesPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+                 std::exchange(RulesPressed, false) &&
+                 MemoRule->viewport()->rect().contains(mouse->position().toPoint()))
+            MemoRuleClick();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -329,6 +344,18 @@ void TFormClock::ApplyFontPixelSizes()
         font.setPixelSize(pixels.toInt());
         widget->setFont(font);
     }
+}
+
+void TFormClock::SpaceRulesLines()
+{
+    // The rules' lines stand one font height apart, so that all of them fit
+    // the box; the Mincho font's own spacing is a little wider.
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(MemoRule->font().pixelSize(), QTextBlockFormat::FixedHeight);
+    QTextCursor all(MemoRule->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spacing);
+    MemoRule->document()->clearUndoRedoStacks(); // the spacing is no edit of the player's
 }
 
 void TFormClock::FitTableToCards()

@@ -115,6 +115,7 @@ private:
     // when a card put on a pile reaches past the visible table.
     void FitTableToCards();
     void ApplyFontPixelSizes();
+    void SpaceRulesLines();
     void LayOut();
     void SetPanelTimeColour(const QColor& colour);
     // The window went to another screen: the table and the faces are drawn
@@ -125,5 +126,6 @@ private:
     std::chrono::steady_clock::time_point StartTime{};
     std::chrono::steady_clock::time_point NextSlideStep{}; // when the next step of a slide may start
     TPaceReport Pace;
+    bool RulesPressed = false; // the left button went down on the rules text
     int CloseButtonMargin = 0; // from the close button's right edge to the panel's
 };
