@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
+  weston qt6-wayland
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
 )
 

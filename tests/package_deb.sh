@@ -83,6 +83,7 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafon
   # The Qt libraries' package names may carry a suffix (libqt6core6t64).
   echo "$depends" | grep -qE "^$needed([a-z0-9]*)?$" || fail "Depends lacks $needed"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 [ "$failures" -eq 0 ] || { echo "dpkg-deb -I says:"; cat "$work/info"; }
 
 # --- files -----------------------------------------------------------------------------
