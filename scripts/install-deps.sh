@@ -7,8 +7,9 @@ packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
+  weston qt6-wayland
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
 )
 

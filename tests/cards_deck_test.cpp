@@ -135,7 +135,7 @@ TEST(Deck, OutOfRangeIndicesRaiseTheRangeError)
         deck.Suit(99);
         FAIL() << "no error raised";
     } catch (const ERangeError& e) {
-        EXPECT_STREQ(e.what(), "範囲チェックエラー。");
+        EXPECT_STREQ(e.what(), "範囲チェックエラー.");
     }
 }
 

@@ -228,7 +228,7 @@ TEST_F(TableTest, KingToppedPileTakesTheRunDownToTheAceAndNoMore)
 
     View.Calls.clear();
     const int extra = Slot("6S");
-    EXPECT_EQ(RangeErrorOf([&] { Table.PutCard(5, extra); }), "範囲チェックエラー。");
+    EXPECT_EQ(RangeErrorOf([&] { Table.PutCard(5, extra); }), "範囲チェックエラー.");
     EXPECT_EQ(Table.PileCount(5), 17);
     EXPECT_EQ(Table.PileCards(5, 17), ace);
     EXPECT_EQ(Table.CardPlace(extra), (TPlace{0, 0}));
@@ -251,7 +251,7 @@ TEST_F(TableTest, TakeCardOnlyLowersTheCount)
 
     Table.TakeCard(2);
     EXPECT_EQ(Table.PileCount(2), 0);
-    EXPECT_EQ(RangeErrorOf([&] { Table.TakeCard(2); }), "範囲チェックエラー。");
+    EXPECT_EQ(RangeErrorOf([&] { Table.TakeCard(2); }), "範囲チェックエラー.");
     EXPECT_EQ(Table.PileCount(2), 0);
     EXPECT_TRUE(RangeErrorOf([&] { Table.TakeCard(7); })) << "a pile never put on is empty too";
 }
@@ -308,7 +308,7 @@ TEST_F(TableTest, IndicesOutsideTheirBoundsRaiseTheRangeError)
         {"DropPile slot 52", [&] { Table.DropPile(52); }},
     };
     for (const auto& [what, f] : cases)
-        EXPECT_EQ(RangeErrorOf(f), "範囲チェックエラー。") << what;
+        EXPECT_EQ(RangeErrorOf(f), "範囲チェックエラー.") << what;
     EXPECT_TRUE(View.Calls.empty());
     EXPECT_EQ(Table.PileCards(1, 0), 0) << "position 0 is within bounds, though never used";
 }
@@ -831,7 +831,7 @@ TEST_F(TableTest, SlideFromOutsideSixteenBitCoordinatesRaisesTheRangeError)
     for (TPoint from : {TPoint{-1, 10}, TPoint{10, -1}, TPoint{65536, 0}, TPoint{0, 65536}}) {
         HoldAt(s, from);
         View.Calls.clear();
-        EXPECT_EQ(RangeErrorOf([&] { Table.SlideCard(9, s); }), "範囲チェックエラー。") << from.x << "," << from.y;
+        EXPECT_EQ(RangeErrorOf([&] { Table.SlideCard(9, s); }), "範囲チェックエラー.") << from.x << "," << from.y;
         EXPECT_TRUE(View.Calls.empty());
     }
     HoldAt(s, {65535, 0});

@@ -78,10 +78,12 @@ fi
   fail "the package file is named $(basename "$deb"), not tovrel_${version}_$(field Architecture).deb"
 # Depends as one package name a line, without versions or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho \
+  qt6-translations-l10n; do
   # The Qt libraries' package names may carry a suffix (libqt6core6t64).
   echo "$depends" | grep -qE "^$needed([a-z0-9]*)?$" || fail "Depends lacks $needed"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 [ "$failures" -eq 0 ] || { echo "dpkg-deb -I says:"; cat "$work/info"; }
 
 # --- files -----------------------------------------------------------------------------

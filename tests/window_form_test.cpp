@@ -901,9 +901,9 @@ TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
         const char* Shown;
     };
     const TErrorCase cases[] = {
-        {[] { throw ERangeError(); }, "範囲チェックエラー。"},
-        {[] { throw EIntOverflow(); }, "整数のオーバーフロー。"},
-        {[] { CheckRange<int>(18, 0, 17); }, "範囲チェックエラー。"},
+        {[] { throw ERangeError(); }, "範囲チェックエラー."},
+        {[] { throw EIntOverflow(); }, "整数のオーバーフロー."},
+        {[] { CheckRange<int>(18, 0, 17); }, "範囲チェックエラー."},
     };
     for (const TErrorCase& c : cases) {
         SCOPED_TRACE(c.Shown);
@@ -956,7 +956,7 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     mouse.Release();
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー。");
+    EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー.");
     EXPECT_EQ(answer.Seen().Icon, QMessageBox::Critical);
     EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
     EXPECT_FALSE(Form->Table.Dragging());

@@ -2,30 +2,34 @@
 // The run-time errors of the game. Every index the game keeps (slots, piles,
 // positions, ranks, suits) is range-checked; a value out of bounds raises one of
 // these, and the window's last-resort handler shows its text in an error box.
+// The texts end in a plain full stop, not the Japanese one: that is how the
+// error box has always shown them.
 
 #include <cstdint>
 #include <stdexcept>
 
-class ERunError : public std::runtime_error {
+class ERunError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // An index outside its declared bounds.
-class ERangeError : public ERunError {
+class ERangeError : public ERunError
+{
 public:
-    ERangeError() : ERunError("範囲チェックエラー。") {}
+    ERangeError() : ERunError("範囲チェックエラー.") {}
 };
 
 // An arithmetic result that does not fit its type.
-class EIntOverflow : public ERunError {
+class EIntOverflow : public ERunError
+{
 public:
-    EIntOverflow() : ERunError("整数のオーバーフロー。") {}
+    EIntOverflow() : ERunError("整数のオーバーフロー.") {}
 };
 
 // Returns v when lo <= v <= hi, otherwise raises ERangeError.
-template <typename T>
-constexpr T CheckRange(long long v, long long lo, long long hi)
+template <typename T> constexpr T CheckRange(long long v, long long lo, long long hi)
 {
     if (v < lo || v > hi)
         throw ERangeError();

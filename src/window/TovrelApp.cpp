@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -125,6 +126,12 @@ TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplicati
             ReadPng(QStringLiteral(":/hicolor/%1/apps/org.tovrel.TovrelP.png").arg(QLatin1String(size)))));
     setWindowIcon(icon);
     InstallJapaneseFonts();
+    // The whole window speaks Japanese, so the texts Qt adds itself (the rules
+    // text's context menu, the scroll bars' menus) do too, whatever language
+    // the desktop is set to. Without the translations installed they stay in
+    // English and the game plays the same.
+    if (QtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&QtTexts);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

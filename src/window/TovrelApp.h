@@ -3,10 +3,13 @@
 // error handler: an exception that escapes an event handler (a range error, an
 // overflow) is shown in an error box, that handler is abandoned, and the program
 // goes on. It also maps the Japanese font names the window asks for onto fonts a
-// Linux desktop has, and turns a failure to reach any display into one sentence.
+// Linux desktop has, speaks Japanese in Qt's own texts (the menus Qt gives the
+// rules text and the scroll bars), and turns a failure to reach any display into
+// one sentence.
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 
@@ -43,6 +46,10 @@ public:
 
     // The error box: the error's text, an error icon and one OK button.
     static void ShowRunError(const QString& text);
+
+private:
+    // Qt's Japanese texts, installed for as long as the application runs.
+    QTranslator QtTexts;
 };
 
 // Runs an event handler. An exception escaping it is shown in the error box and
