@@ -99,7 +99,7 @@ void TTable::PutCard(int p, int s)
 
     const TPoint at = PlaceOnTable(Places[s]);
     View.MoveCard(s, at.x, at.y);
-    View.BringToFront(s);
+    Raise(s);
     View.ShowCard(s);
 }
 
@@ -143,6 +143,7 @@ void TTable::DealAndPlay()
     // A card still in the hand (a button pressed from the keyboard during a
     // drag) goes home first; its drag must not outlive the deal.
     ReturnHand();
+    ForgetHistory();
     Deal();
     IsPlaying = true;
     IsAuto = false;

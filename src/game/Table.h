@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TDeck;
 
@@ -98,6 +99,20 @@ public:
     // Anything that deals or ends a game first does this.
     void ReturnHand();
 
+    // --- taking moves back ---------------------------------------------------
+    // The running game's history. One step is one move of the player's (a drop
+    // that changed the table, a double-click that sent a card to the dial)
+    // together with the auto-play sweep that followed it; a sweep started by
+    // the auto button is a step of its own. Undo and redo restore the records
+    // and every card's place and stacking exactly; they draw no random number,
+    // start no auto-play and leave the auto button alone. They act only while
+    // a game runs and no card is in the hand.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    // A redo that completes the dial wins the game, as the drop did.
+    void Redo();
+
 private:
     // The deck; dealing or judging cards without one is a programming error.
     TDeck& Deck() const;
@@ -108,6 +123,30 @@ private:
 
     // The card in the hand during a drag: its slot, where it is, and where
     // within it the pointer took it.
+    // Everything a step changes: the records, and which card lies over which.
+    struct TState {
+        std::array<TPlace, SlotCount> Places{};
+        std::array<std::int8_t, rules::PileTotal + 1> Counts{};
+        std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{};
+        std::array<std::uint8_t, SlotCount> Stacking{}; // back to front
+        friend bool operator==(const TState&, const TState&) = default;
+    };
+    struct TStep {
+        TState Before;
+        TState After;
+    };
+    TState State() const;
+    // Lays the table out as the state has it, on screen too.
+    void Restore(const TState& state);
+    // A move begins: the table as it stands is what an undo would go back to.
+    void BeginStep();
+    // The move is over: a step is kept when it changed the table.
+    void EndStep();
+    void ForgetHistory();
+    // Raises card s above every other card, on screen and in the table's own
+    // account of the stacking.
+    void Raise(int s);
+
     struct THand {
         std::uint8_t Slot = 0;
         TPoint At;
@@ -126,4 +165,11 @@ private:
     std::array<std::int8_t, rules::PileTotal + 1> Counts{};                               // [1..20], 0..17
     std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{}; // [1..20][0..17]
     THand Hand;
+    std::array<std::uint8_t, SlotCount> Stacking = SortedStacking(); // back to front
+    std::vector<TStep> Done;
+    std::vector<TStep> Undone;
+    TState StepStart{};
+    bool StepOpen = false;
+
+    static std::array<std::uint8_t, SlotCount> SortedStacking();
 };

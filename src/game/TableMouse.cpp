@@ -24,12 +24,14 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
     if (x < 0 || y < 0 || x >= CardWidth || y >= CardHeight)
         return;
 
+    BeginStep();
     TakeCard(Places[s].Pile);
-    View.BringToFront(s);
+    Raise(s);
     if (isDouble) {
         // The second press of a double-click: straight to the dial if it fits
         // there, else back. No drag.
         DropCard(ClockPile(s), s);
+        EndStep();
     } else {
         Hand = {static_cast<std::uint8_t>(s), CardPos(s), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
         IsDragging = true;
@@ -67,8 +69,10 @@ void TTable::CardMouseUp(int s)
             // Never leave a drag running that no release can end: every later
             // press would be ignored.
             IsDragging = false;
+            EndStep();
             throw;
         }
+        EndStep();
         // With auto-play on, the sweep inside DropCard has run by now.
         IsDragging = false;
     }
@@ -98,4 +102,5 @@ void TTable::ReturnHand()
         return;
     PutCard(Places[Hand.Slot].Pile, Hand.Slot);
     IsDragging = false;
+    EndStep();
 }

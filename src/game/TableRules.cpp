@@ -77,6 +77,7 @@ void TTable::GameOver(bool win)
 {
     // Giving up during a drag puts the card back before the message shows.
     ReturnHand();
+    ForgetHistory();
     if (win)
         View.MarkWin();
     View.ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));
@@ -132,7 +133,9 @@ bool TTable::ToggleAutoMode()
 {
     IsAuto = !IsAuto;
     if (IsAuto) {
+        BeginStep();
         AutoMove();
+        EndStep();
         // A sweep that completes the dial during a game wins it at once rather
         // than waiting for the next click on a card.
         if (IsPlaying)
