@@ -174,6 +174,32 @@ int main(int argc, char** argv)
         }
     }
 
+    // How long a call takes when the budget runs out: positions no game
+    // reaches, 48 shuffled cards on the tableau in piles of six and the other
+    // four on top of the first four hours, searched with the hint's own budget.
+    std::vector<double> outOfBudget, outOfBudgetCpu;
+    int hard = 0;
+    TRandom hardRandom;
+    for (int k = 0; k < 10; ++k) {
+        TDeck cards;
+        cards.ResetIdentities();
+        cards.Shuffle(hardRandom);
+        TPosition crowded;
+        for (int s = 0; s < SlotCount - 4; ++s)
+            crowded.Piles[s % rules::TableauPiles + 1].push_back(cards.Identity(s));
+        for (int hour = 1; hour <= 4; ++hour)
+            crowded.Piles[rules::DialPile(hour)].push_back(cards.Identity(SlotCount - hour));
+        const TStopwatch watch;
+        const THint hint = Hint(crowded);
+        const double ms = watch.WallMs();
+        const double cpuMs = watch.CpuMs();
+        ++hard;
+        if (hint.Verdict == TVerdict::Unknown) {
+            outOfBudget.push_back(ms);
+            outOfBudgetCpu.push_back(cpuMs);
+        }
+    }
+
     const auto share = [&](int k) { return 100.0 * k / deals; };
     std::printf("Deals 1 to %d of a game that pressed \"new game\" that many times with no idle time between "
                 "(the idle scatter draws from the same random source, so a real session's deals differ); "
@@ -190,6 +216,11 @@ int main(int argc, char** argv)
                 Worst(hintTimes));
     std::printf("| hint half-way through a winnable deal, processor | %.3f ms | %.2f ms |\n", Median(hintCpuTimes),
                 Worst(hintCpuTimes));
+    const long long defaultMs = std::chrono::duration_cast<std::chrono::milliseconds>(TBudget{}.Time).count();
+    std::printf("| hint out of budget (the default %lld ms) in %zu of %d crowded positions, wall clock | %.1f ms | "
+                "%.1f ms |\n",
+                defaultMs, outOfBudget.size(), hard, Median(outOfBudget), Worst(outOfBudget));
+    std::printf("| the same, processor | %.1f ms | %.1f ms |\n", Median(outOfBudgetCpu), Worst(outOfBudgetCpu));
     // Which deals, for a look at them; the first few when there are many.
     const auto list = [](const char* what, const std::vector<int>& v) {
         if (v.empty())
