@@ -1,0 +1,476 @@
+// The solver: its winning lines are played on the table, each move judged by
+// the table's own rules; its "lost" is checked against a plain search over the
+// table's moves that cuts nothing; positions built by hand, whose answer is
+// known by construction, get that answer and the hint that goes with it; and a
+// budget that runs out answers "unknown" with a legal move, or none.
+#include "Deck.h"
+#include "RandomBelow.h"
+#include "Solver.h"
+#include "Table.h"
+#include "game_fake_view.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+using namespace rules;
+
+namespace
+{
+
+constexpr const char* RankNames = "A23456789TJQK";
+constexpr const char* SuitNames = "CDHS";
+
+// "9H" is the 9 of hearts, "TC" the 10 of clubs.
+TIdentity Id(const std::string& name)
+{
+    const auto rank = std::string(RankNames).find(name.at(0));
+    const auto suit = std::string(SuitNames).find(name.at(1));
+    if (rank == std::string::npos || suit == std::string::npos || name.size() != 2)
+        throw std::invalid_argument("bad card name " + name);
+    return {static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(rank + 1)};
+}
+
+std::string NameOf(TIdentity id)
+{
+    return {RankNames[id.Rank - 1], SuitNames[id.Suit]};
+}
+
+const std::string Congratulation = "\r\r\r\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\r\r\r";
+
+// A screen that shows nothing, for searches that play many moves.
+class TQuietView : public TTableView
+{
+public:
+    void MoveCard(int, int, int) override {}
+    void BringToFront(int) override {}
+    void ShowCard(int) override {}
+    void SetCardTransparent(int, bool) override {}
+    void ShowSlideStep(int) override {}
+    void MarkWin() override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+// A table of its own on a sorted deck, anchors laid out, nothing dealt.
+template <typename View = TFakeView> struct TFreshTable {
+    View Screen;
+    TDeck Deck;
+    TTable Table{Screen};
+    TFreshTable()
+    {
+        Deck.ResetIdentities();
+        Table.SetTrump(&Deck);
+        Table.InitLayout();
+    }
+
+    int Slot(TIdentity id) const { return Deck.SlotOf(id.Suit, id.Rank); }
+    int TopSlot(int p) const { return Table.PileCards(p, Table.PileCount(p)); }
+};
+
+// A position by hand: the card on top of each hour, one o'clock first, and the
+// tableau piles, bottom first. Only an hour's top card counts for the rules,
+// so the hours get that card alone, and the cards below it in a real game are
+// free to lie on the tableau.
+struct TLayout {
+    std::vector<const char*> DialTops;
+    std::vector<std::vector<const char*>> Tableau;
+};
+
+template <typename View> void Lay(TFreshTable<View>& t, const TLayout& layout)
+{
+    ASSERT_EQ(layout.DialTops.size(), static_cast<std::size_t>(Hours));
+    for (int hour = 1; hour <= Hours; ++hour)
+        t.Table.PutCard(DialPile(hour), t.Slot(Id(layout.DialTops[hour - 1])));
+    ASSERT_LE(layout.Tableau.size(), static_cast<std::size_t>(TableauPiles));
+    for (std::size_t p = 0; p < layout.Tableau.size(); ++p)
+        for (const char* name : layout.Tableau[p])
+            t.Table.PutCard(static_cast<int>(p) + 1, t.Slot(Id(name)));
+}
+
+// Plays one move on the table as the player can: the card is the top of its
+// tableau pile, the table accepts it where it goes, and a card for the dial
+// goes to the hour the table itself sends it to.
+template <typename View> void PlayMove(TFreshTable<View>& t, TMove move)
+{
+    ASSERT_TRUE(IsTableau(move.From)) << move.From;
+    ASSERT_GT(t.Table.PileCount(move.From), 0) << "pile " << move.From << " is empty";
+    const int s = t.TopSlot(move.From);
+    const std::string card = NameOf(t.Deck.Identity(s));
+    ASSERT_TRUE(t.Table.IsTopCard(s)) << card;
+    ASSERT_TRUE(t.Table.CanPut(move.To, s)) << card << " does not fit on pile " << move.To;
+    if (IsDial(move.To)) {
+        ASSERT_EQ(t.Table.ClockPile(s), move.To) << card;
+    }
+    t.Table.TakeCard(move.From);
+    t.Table.DropCard(move.To, s);
+    ASSERT_EQ(t.Table.CardPlace(s).Pile, move.To) << card;
+}
+
+template <typename View> void PlayLine(TFreshTable<View>& t, const std::vector<TMove>& line)
+{
+    for (const TMove& move : line)
+        ASSERT_NO_FATAL_FAILURE(PlayMove(t, move));
+}
+
+template <typename View> bool DialComplete(const TFreshTable<View>& t)
+{
+    for (int hour = 1; hour <= Hours; ++hour) {
+        const int p = DialPile(hour);
+        if (t.Table.PileCount(p) == 0 || !ShowsItsHour(hour, t.Deck.Identity(t.TopSlot(p))))
+            return false;
+    }
+    return true;
+}
+
+// The search the solver must agree with: every top card of the tableau to
+// every pile the table takes it on (another tableau pile, or the hour
+// ClockPile names), each position remembered exactly as it lies, nothing cut.
+// It shares nothing with the solver but the table's rules. Gives up (nullopt)
+// past a number of positions.
+class TPlainSearch
+{
+public:
+    explicit TPlainSearch(TFreshTable<TQuietView>& t, std::size_t limit) : T(t), Limit(limit) {}
+
+    std::optional<bool> Wins()
+    {
+        if (DialComplete(T))
+            return true;
+        Seen.insert(Key());
+        // Depth first, one frame a position: its moves and the next to try.
+        std::vector<std::pair<std::vector<TMove>, std::size_t>> path{{Moves(), 0}};
+        while (!path.empty()) {
+            auto& [moves, next] = path.back();
+            if (next == moves.size()) {
+                path.pop_back();
+                if (!path.empty())
+                    Back(path.back().first[path.back().second - 1]);
+                continue;
+            }
+            const TMove move = moves[next++];
+            Play(move);
+            if (DialComplete(T))
+                return true;
+            if (!Seen.insert(Key()).second) {
+                Back(move);
+                continue;
+            }
+            if (Seen.size() > Limit)
+                return std::nullopt;
+            path.emplace_back(Moves(), 0);
+        }
+        return false;
+    }
+
+    // Every move the table allows on t.
+    static std::vector<TMove> MovesOn(const TFreshTable<TQuietView>& T)
+    {
+        std::vector<TMove> moves;
+        for (int p = 1; p <= TableauPiles; ++p) {
+            if (T.Table.PileCount(p) == 0)
+                continue;
+            const int s = T.TopSlot(p);
+            for (int q = 1; q <= TableauPiles; ++q)
+                if (q != p && T.Table.CanPut(q, s))
+                    moves.push_back({p, q});
+            const int hour = T.Table.ClockPile(s);
+            if (IsDial(hour) && T.Table.CanPut(hour, s))
+                moves.push_back({p, hour});
+        }
+        return moves;
+    }
+
+private:
+    std::vector<TMove> Moves() const { return MovesOn(T); }
+    void Play(TMove move)
+    {
+        const int s = T.TopSlot(move.From);
+        T.Table.TakeCard(move.From);
+        T.Table.PutCard(move.To, s);
+    }
+    void Back(TMove move)
+    {
+        const int s = T.TopSlot(move.To);
+        T.Table.TakeCard(move.To);
+        T.Table.PutCard(move.From, s);
+    }
+    std::string Key() const
+    {
+        std::string key;
+        for (int p = 1; p <= TableauPiles; ++p) {
+            for (int k = 1; k <= T.Table.PileCount(p); ++k)
+                key += static_cast<char>(T.Table.PileCards(p, k));
+            key += '|';
+        }
+        return key;
+    }
+
+    TFreshTable<TQuietView>& T;
+    std::size_t Limit;
+    std::unordered_set<std::string> Seen;
+};
+
+// Jack of hearts on the King of clubs, Ace of clubs on the 10 of hearts: each
+// covers the card the other waits for on the dial (one o'clock shows the Queen
+// of clubs, eleven o'clock the 9 of hearts). The Jack could leave only for a
+// Queen or an empty pile, the Ace only for a 2 or an empty pile; the other
+// piles hold cards that fit on no hour and nowhere else, but the 6 of hearts,
+// which can go from the 7 of spades to the 7 of clubs and back. So no pile
+// ever empties, no Queen or 2 ever shows: lost. Every other hour is complete.
+const TLayout CrossedBlock{{"QC", "2D", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "9H", "QS"},
+                           {{"KC", "JH"}, {"TH", "AC"}, {"7S", "6H"}, {"7C"}, {"KD"}, {"JC"}, {"9D"}, {"4D"}}};
+
+// The same, with the last pile empty: the Jack or the Ace goes there, and the
+// four cards follow one another to the dial.
+const TLayout CrossedBlockWithAnEmptyPile{CrossedBlock.DialTops,
+                                          {{"KC", "JH"}, {"TH", "AC"}, {"7S", "6H"}, {"7C"}, {"KD"}, {"JC"}, {"9D"}}};
+
+// The crossed block with no move at all: the 6 of hearts is gone.
+const TLayout Stuck{CrossedBlock.DialTops,
+                    {{"KC", "JH"}, {"TH", "AC"}, {"7S"}, {"7C"}, {"KD"}, {"JC"}, {"9D"}, {"4D"}}};
+
+TPosition PositionOfLayout(const TLayout& layout)
+{
+    TFreshTable<TQuietView> t;
+    Lay(t, layout);
+    return PositionOf(t.Table, t.Deck);
+}
+
+} // namespace
+
+// --- winning lines, played on the table ---------------------------------------------
+
+TEST(Solver, SortedDealIsWonByALineTheTablePlays)
+{
+    TFreshTable t;
+    t.Table.DealAndPlay();
+    const TSolution solution = Solve(PositionOf(t.Table, t.Deck));
+    ASSERT_EQ(solution.Verdict, TVerdict::Won);
+    ASSERT_FALSE(solution.Line.empty());
+    EXPECT_GT(solution.Nodes, 0);
+
+    ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+    EXPECT_TRUE(t.Screen.Messages.empty());
+    t.Table.CheckClear();
+    EXPECT_EQ(t.Screen.Messages, std::vector<std::string>{Congratulation});
+    EXPECT_EQ(t.Screen.CountOf(TViewOp::MarkWin), 1);
+}
+
+// The first thousand deals after "new game": a won one is won on the table,
+// a lost one is lost for the plain search too. Sixteen of them are lost.
+TEST(Solver, NewGameDealsAreWonOnTheTableOrLostForAPlainSearchToo)
+{
+    TFreshTable<TQuietView> t;
+    TRandom random;
+    int lost = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        SCOPED_TRACE("deal " + std::to_string(n));
+        t.Deck.Shuffle(random);
+        t.Table.Deal();
+        const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
+        ASSERT_NE(solution.Verdict, TVerdict::Unknown);
+        if (solution.Verdict == TVerdict::Won) {
+            ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+            ASSERT_TRUE(DialComplete(t));
+        } else {
+            ++lost;
+            ASSERT_EQ(TPlainSearch(t, 1000000).Wins(), false);
+        }
+    }
+    EXPECT_EQ(lost, 16);
+}
+
+// Games played at random for a while, from the deals after "new game": many
+// are spoilt by then, often by a card sent to the dial that another card
+// needed to lie on. Each verdict is checked as above.
+TEST(Solver, AgreesWithAPlainSearchAfterRandomPlay)
+{
+    TRandom random;
+    TRandom deals;
+    int won = 0;
+    int lost = 0;
+    for (int walk : {10, 20, 30, 50}) {
+        TFreshTable<TQuietView> t;
+        for (int n = 1; n <= 100; ++n) {
+            SCOPED_TRACE("deal " + std::to_string(n) + " after " + std::to_string(walk) + " random moves");
+            t.Deck.Shuffle(deals);
+            t.Table.Deal();
+            // Random moves through the plain search's own move list.
+            for (int k = 0; k < walk; ++k) {
+                const std::vector<TMove> moves = TPlainSearch::MovesOn(t);
+                if (moves.empty())
+                    break;
+                ASSERT_NO_FATAL_FAILURE(
+                    PlayMove(t, moves[random.RandomBelow(static_cast<std::uint32_t>(moves.size()))]));
+            }
+            const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
+            ASSERT_NE(solution.Verdict, TVerdict::Unknown);
+            if (solution.Verdict == TVerdict::Won) {
+                ++won;
+                ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+                ASSERT_TRUE(DialComplete(t));
+            } else {
+                ++lost;
+                ASSERT_EQ(TPlainSearch(t, 1000000).Wins(), false);
+            }
+        }
+    }
+    // Both answers come up often enough for the comparison to mean something.
+    EXPECT_GT(won, 100);
+    EXPECT_GT(lost, 50);
+}
+
+// --- positions built by hand --------------------------------------------------------
+
+TEST(Solver, HandBuiltPositionsGetTheirKnownAnswer)
+{
+    struct TCase {
+        const char* Name;
+        TLayout Layout;
+        TVerdict Verdict;
+        std::optional<TMove> Hint;
+    };
+    const std::vector<TCase> cases = {
+        // Every hour but twelve o'clock shows its rank. The Queen of spades,
+        // which twelve o'clock waits for, lies on the King of diamonds; it
+        // could also go to an empty pile or onto the King of hearts.
+        {"one move from the win",
+         {{"AC", "2D", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "JH", "JS"}, {{}, {}, {"KD", "QS"}, {"KH"}}},
+         TVerdict::Won,
+         TMove{3, 20}},
+        // The crossed block (see above) with the Ace of clubs able to leave
+        // for the 2 of diamonds. The 2 could go to two o'clock at once, which
+        // leaves the Ace nowhere to go: lost. Only the Ace onto the 2 wins.
+        {"a dial blocked under its predecessor, saved by one move",
+         {{"QC", "AD", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "9H", "QS"},
+          {{"KC", "JH"}, {"TH", "AC"}, {"KD"}, {"JC"}, {"9D"}, {"7S"}, {"5H"}, {"3C", "2D"}}},
+         TVerdict::Won,
+         TMove{2, 8}},
+        // The 6 of clubs covers the last card missing, and would fit at five
+        // o'clock, on the 5 of clubs: but five o'clock shows its hour, and
+        // would never show it again. The 6 must go to the one empty pile.
+        {"a card kept off an hour that shows its rank",
+         {{"AC", "2D", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "JH", "JS"},
+          {{"QS", "6C"}, {}, {"KD"}, {"KH"}, {"JC"}, {"9D"}, {"3C"}, {"AD"}}},
+         TVerdict::Won,
+         TMove{1, 2}},
+        {"crossed block, no empty pile", CrossedBlock, TVerdict::Lost, std::nullopt},
+        {"crossed block, no move at all", Stuck, TVerdict::Lost, std::nullopt},
+        {"crossed block with an empty pile", CrossedBlockWithAnEmptyPile, TVerdict::Won, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFreshTable t;
+        ASSERT_NO_FATAL_FAILURE(Lay(t, c.Layout));
+        const TPosition position = PositionOf(t.Table, t.Deck);
+
+        const THint hint = Hint(position);
+        EXPECT_EQ(hint.Verdict, c.Verdict);
+        if (c.Hint) {
+            EXPECT_EQ(hint.Move, c.Hint);
+        }
+        EXPECT_EQ(hint.Move.has_value(), c.Verdict == TVerdict::Won);
+
+        const TSolution solution = Solve(position);
+        ASSERT_EQ(solution.Verdict, c.Verdict);
+        if (c.Verdict == TVerdict::Won) {
+            ASSERT_FALSE(solution.Line.empty());
+            EXPECT_EQ(solution.Line.front(), *hint.Move);
+            ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+            t.Table.CheckClear();
+            EXPECT_EQ(t.Screen.Messages, std::vector<std::string>{Congratulation});
+        }
+    }
+}
+
+TEST(Solver, AWonPositionNeedsNoMove)
+{
+    const TPosition done = PositionOfLayout(
+        {{"AC", "2D", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "JH", "QS"}, {{"KD"}, {"9H", "8D"}}});
+    const TSolution solution = Solve(done, {.Nodes = 0});
+    EXPECT_EQ(solution.Verdict, TVerdict::Won);
+    EXPECT_TRUE(solution.Line.empty());
+    const THint hint = Hint(done);
+    EXPECT_EQ(hint.Verdict, TVerdict::Won);
+    EXPECT_EQ(hint.Move, std::nullopt);
+}
+
+// --- the budget -----------------------------------------------------------------------
+
+// Out of budget the answer is "unknown", with the move the search ranks best:
+// one the table allows. A position with no move at all has none to offer; a
+// single position's worth of search is enough to call it lost.
+TEST(Solver, ABudgetThatRunsOutAnswersUnknownWithALegalMove)
+{
+    for (long nodes : {0L, 1L, 2L, 10L}) {
+        SCOPED_TRACE("budget " + std::to_string(nodes));
+        TFreshTable t;
+        t.Table.DealAndPlay();
+        const TPosition position = PositionOf(t.Table, t.Deck);
+        EXPECT_EQ(Solve(position, {.Nodes = nodes}).Verdict, TVerdict::Unknown);
+        EXPECT_LE(Solve(position, {.Nodes = nodes}).Nodes, nodes);
+        const THint hint = Hint(position, {.Nodes = nodes});
+        EXPECT_EQ(hint.Verdict, TVerdict::Unknown);
+        ASSERT_TRUE(hint.Move.has_value());
+        ASSERT_NO_FATAL_FAILURE(PlayMove(t, *hint.Move));
+    }
+
+    const TPosition stuck = PositionOfLayout(Stuck);
+    const THint none = Hint(stuck, {.Nodes = 0});
+    EXPECT_EQ(none.Verdict, TVerdict::Unknown);
+    EXPECT_EQ(none.Move, std::nullopt);
+    EXPECT_EQ(Hint(stuck, {.Nodes = 1}).Verdict, TVerdict::Lost);
+}
+
+TEST(Solver, ATimeBudgetOfNothingAnswersUnknown)
+{
+    TFreshTable t;
+    t.Table.DealAndPlay();
+    const THint hint = Hint(PositionOf(t.Table, t.Deck), {.Time = std::chrono::microseconds(0)});
+    EXPECT_EQ(hint.Verdict, TVerdict::Unknown);
+    EXPECT_TRUE(hint.Move.has_value());
+}
+
+// --- reading the table ----------------------------------------------------------------
+
+TEST(Solver, PositionOfReadsThePilesAndCountsTheCardInTheHandOnItsPile)
+{
+    TFreshTable t;
+    t.Table.DealAndPlay();
+    const TPosition dealt = PositionOf(t.Table, t.Deck);
+    for (int p = 1; p <= PileTotal; ++p) {
+        ASSERT_EQ(dealt.Piles[p].size(), static_cast<std::size_t>(t.Table.PileCount(p)));
+        for (int k = 1; k <= t.Table.PileCount(p); ++k)
+            EXPECT_EQ(dealt.Piles[p][k - 1], t.Deck.Identity(t.Table.PileCards(p, k)));
+    }
+    EXPECT_EQ(dealt.Piles[1].size(), 5u);
+    EXPECT_EQ(dealt.Piles[DialPile(1)].back(), StartingCard(1));
+
+    const int s = t.TopSlot(3);
+    t.Table.CardMouseDown(s, false, 30, 40);
+    ASSERT_TRUE(t.Table.Dragging());
+    EXPECT_EQ(PositionOf(t.Table, t.Deck), dealt);
+}
+
+TEST(Solver, PositionsTheTableCannotHoldAreRefused)
+{
+    TPosition twice = PositionOfLayout(CrossedBlock);
+    twice.Piles[4].push_back(Id("JH"));
+    EXPECT_THROW(Solve(twice), std::invalid_argument);
+
+    TPosition noCard = PositionOfLayout(CrossedBlock);
+    noCard.Piles[4].push_back({0, 14});
+    EXPECT_THROW(Solve(noCard), std::invalid_argument);
+
+    TPosition high;
+    for (int k = 0; k <= PileCapacity; ++k)
+        high.Piles[1].push_back(
+            {static_cast<std::uint8_t>(k % SuitCount), static_cast<std::uint8_t>(k / SuitCount + 1)});
+    EXPECT_THROW(Hint(high), std::invalid_argument);
+}
