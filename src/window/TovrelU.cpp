@@ -1,5 +1,6 @@
 #include "TovrelU.h"
 
+#include "HintFrame.h"
 #include "RunError.h"
 #include "TovrelApp.h"
 
@@ -73,6 +74,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
 
+    SetUpTableMenu();
     FormCreate();
     TimerSakusei->start();
 }
@@ -128,6 +130,10 @@ void TFormClock::CreateTrump()
 {
     Trump = std::make_unique<TTrump>();
     Trump->CreateCards(ImageTable);
+    // A right press on a card drags it like any other; the table's menu
+    // belongs to its bare background only.
+    for (TCard* card : Trump->Cards)
+        card->setContextMenuPolicy(Qt::PreventContextMenu);
     Table.SetTrump(Trump.get());
     Trump->SetMouseEvents([this](TCard* sender, Qt::MouseButton button, TShiftState shift, int x,
                                  int y) { RunHandler([&] { CardMouseDown(sender, button, shift, x, y); }); },
@@ -146,6 +152,7 @@ void TFormClock::StartGame()
     // A press before the first tick finds no deck yet: make it as that tick would.
     if (!Trump)
         CreateTrump();
+    Hint->Clear();
     DrawTable();
     Table.DealAndPlay();
     StartTime = Now();
@@ -231,6 +238,7 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
 
 void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift, int x, int y)
 {
+    Hint->Clear();
     Table.CardMouseDown(sender->Tag(), shift.Double, x, y);
 }
 

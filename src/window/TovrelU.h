@@ -15,6 +15,7 @@
 #include "Trump.h"
 #include "ui_TovrelU.h"
 
+#include <QAction>
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +40,8 @@ constexpr int PileSpotHeight = 80;
 // before the eye sees it, so the steps keep a beat of this long: a slide then
 // lasts about 0.2 s.
 constexpr std::chrono::microseconds SlideStepPause{2000};
+
+class THintFrame;
 
 class TFormClock : public QWidget, public Ui::TFormClock, public TTableView
 {
@@ -74,6 +77,20 @@ public:
     void CardMouseDown(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y);
     void CardMouseMove(TCard* sender, TShiftState shift, int x, int y);
     void CardMouseUp(TCard* sender, Qt::MouseButton button, TShiftState shift, int x, int y);
+
+    // --- taking moves back, and hints ------------------------------------------
+    // Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, and H; and the same in the menu of the
+    // table's background.
+    QAction* ActionUndo = nullptr;
+    QAction* ActionRedo = nullptr;
+    QAction* ActionHint = nullptr;
+    void UndoClick();
+    void RedoClick();
+    // Frames the card to move and where it goes for a moment, or says that the
+    // game can no longer be won.
+    void HintClick();
+    // The hint's frames on the table.
+    THintFrame* Hint = nullptr;
 
     // --- the game it holds ------------------------------------------------------
     // The table: piles, records, rules; it shows itself through this window.
@@ -116,6 +133,9 @@ private:
     void FitTableToCards();
     void ApplyFontPixelSizes();
     void SpaceRulesLines();
+    void SetUpTableMenu();
+    void TableMenu(const QPoint& at);
+    bool CanHint() const;
     void LayOut();
     void SetPanelTimeColour(const QColor& colour);
     // The window went to another screen: the table and the faces are drawn
