@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # How fast the solver behind the hint decides the game's deals: builds the
 # display-free program bench/solver/SolveDeals.cpp into build/ and runs it on
-# deals 1 to 1000 of the new-game shuffle, each solved with the hint's 200 ms
+# deals 1 to 1000 of the new-game shuffle, each solved with the hint's 100 ms
 # budget. Prints a Markdown table for the README, with the date and the machine.
 #
-#   usage: bench/solver.sh [deals] [budget in ms]     default 1000 and 200
+#   usage: bench/solver.sh [deals] [budget in ms]     default 1000 and 100
 #
 # Times are given twice: on the wall clock (what the player waits for, and what
 # the budget counts) and in processor time of the solving thread (what the
@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 deals=${1:-1000}
-budget=${2:-200}
+budget=${2:-100}
 
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja >/dev/null

@@ -8,7 +8,7 @@
 // times with no idle time in between: the game's idle scatter draws from the
 // same random source between two deals, so a real session's deals differ.
 //
-//   usage: tovrel_solve_deals [deals] [budget in ms]     default 1000 and 200
+//   usage: tovrel_solve_deals [deals] [budget in ms]     default 1000 and 100
 #include "Deck.h"
 #include "RandomBelow.h"
 #include "Solver.h"
@@ -110,7 +110,7 @@ bool DialComplete(const TTable& table, const TDeck& deck)
 int main(int argc, char** argv)
 {
     const int deals = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int budgetMs = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int budgetMs = argc > 2 ? std::atoi(argv[2]) : 100;
     const TBudget budget{std::chrono::milliseconds(budgetMs)};
 
     TDeck deck;

@@ -44,7 +44,10 @@ enum class TVerdict { Won, Lost, Unknown };
 // it may expand (the tests use the latter, which does not depend on the
 // machine). Whichever runs out first ends the search with "unknown".
 struct TBudget {
-    std::chrono::microseconds Time = std::chrono::milliseconds(150);
+    // Half the 0.2 s that a hint may keep the window waiting: the clock is read
+    // only every so many positions, and a search that runs out of time still
+    // has to unwind.
+    std::chrono::microseconds Time = std::chrono::milliseconds(100);
     long Nodes = std::numeric_limits<long>::max();
 };
 
