@@ -1,5 +1,6 @@
 #pragma once
-// The 52 faces and the two cards of the sheet's last row.
+// The 52 faces of the sheet's first four rows (its last row, the back and
+// the plain card, is CardBack.h's).
 
 #include "Canvas.h"
 

@@ -105,9 +105,9 @@ void TCard::paintEvent(QPaintEvent*)
 
 namespace
 {
-TShiftState ShiftOf(const QMouseEvent* event, bool isDouble)
+TShiftState ShiftOf(const QMouseEvent*, bool isDouble)
 {
-    return {event->buttons(), event->modifiers(), isDouble};
+    return {isDouble};
 }
 } // namespace
 

@@ -27,11 +27,9 @@ QImage ReadPng(const QString& file);
 // magnifies gets the large sheet, which is shrunk where it is less than 2.
 int SheetScaleFor(qreal devicePixelRatio);
 
-// The mouse's state at an event: buttons held, modifier keys, and whether this
+// The mouse's state at an event, as far as the game looks at it: whether this
 // press is the second press of a double-click.
 struct TShiftState {
-    Qt::MouseButtons Buttons;
-    Qt::KeyboardModifiers Keys;
     bool Double = false;
 };
 
@@ -52,8 +50,9 @@ public:
     int Tag() const { return SlotTag; }
     void SetTag(int slot) { SlotTag = slot; }
 
-    // Copies the sheet cell ((Rank - 1) * 72, Suit * 96) into the card's own
-    // picture, unscaled, from the sheet that suits the card's screen.
+    // Shows the sheet's cell ((Rank - 1) * 72, Suit * 96), unscaled, from the
+    // sheet that suits the card's screen. The picture refers to the sheet's own
+    // pixels (the sheets live as long as the program), so it costs no copy.
     void DrawFace();
     const QImage& Picture() const { return Face; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The deck's bookkeeping, free of any display: 52 fixed slots, each carrying an
 // identity (suit, rank); identities move between slots only by Exchange, and
-// SlotOf always tells which slot carries an identity. The card widgets (TTrump)
-// watch identity changes through FaceChanged and redraw their faces.
+// SlotOf always tells which slot carries an identity. It draws nothing: each
+// change of a slot's identity is announced through FaceChanged, which the deck
+// on screen (TTrump) overrides to redraw that card's face.
 
 #include <array>
 #include <cstdint>
@@ -27,8 +28,8 @@ public:
     // (i mod 13) + 1. This is the identity part of laying out a fresh deck.
     void ResetIdentities();
 
-    // Swaps the identities of slots a and b; redraws a, then b; then updates
-    // SlotOf for a's new identity, then b's.
+    // Swaps the identities of slots a and b; announces a's new face, then b's;
+    // then updates SlotOf for a's new identity, then b's.
     void Exchange(int a, int b);
 
     // Fisher-Yates over the slots: for n = 51 down to 1, exchange n with a draw
