@@ -101,6 +101,7 @@ void TTable::PutCard(int p, int s)
     View.MoveCard(s, at.x, at.y);
     View.BringToFront(s);
     View.ShowCard(s);
+    DescribePile(p);
 }
 
 // The card goes into the hand: its records stay as they were, so the rules can
@@ -109,6 +110,7 @@ void TTable::TakeCard(int p)
 {
     CheckPile(p);
     Counts[p] = CheckRange<std::int8_t>(Counts[p] - 1, 0, PileCapacity);
+    DescribePile(p);
 }
 
 // Only the top card of a tableau pile may be picked up; dial cards never move.
@@ -140,6 +142,8 @@ void TTable::Deal()
 
 void TTable::DealAndPlay()
 {
+    // A new deal starts with the hand empty.
+    ReturnHand();
     Deal();
     IsPlaying = true;
     IsAuto = false;

@@ -75,6 +75,9 @@ void TTable::CheckClear()
 
 void TTable::GameOver(bool win)
 {
+    // A game given up with a card in the hand ends with the card back on its
+    // pile (a won game has every card on the dial).
+    ReturnHand();
     if (win)
         View.MarkWin();
     View.ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));
