@@ -69,6 +69,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
 
+    SetUpKeys();
     FormCreate();
     TimerSakusei->start();
 }
