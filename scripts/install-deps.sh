@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()
