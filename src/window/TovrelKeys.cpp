@@ -81,9 +81,11 @@ void TFormClock::DescribeAutoPlay()
 
 void TFormClock::DescribeTime()
 {
-    const QString shown = PanelTime->text().trimmed();
-    if (PanelTime->accessibleDescription() != shown)
-        PanelTime->setAccessibleDescription(shown);
+    // Every tick asks; the text changes once a second at most.
+    if (PanelTime->text() == TimeDescribed)
+        return;
+    TimeDescribed = PanelTime->text();
+    PanelTime->setAccessibleDescription(TimeDescribed.trimmed());
 }
 
 void TFormClock::keyPressEvent(QKeyEvent* event)

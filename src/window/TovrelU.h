@@ -157,4 +157,5 @@ private:
     void DescribeCard(int s);
 
     std::array<QString, SlotCount> PlaceText; // where each card lies, in words
+    QString TimeDescribed;                    // the time panel's text its description was made from
 };
