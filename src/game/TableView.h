@@ -34,8 +34,8 @@ public:
     virtual void MarkWin() = 0;
     virtual void ShowMessage(const std::string& text) = 0;
 
-    // For the keyboard and for those who do not see the table. A view that
-    // shows neither keeps these as they are.
+    // For the keyboard and for those who do not see the table; a view that
+    // shows neither need not take these.
     // Where card s lies: on pile p (1..20), with depth cards over it (0 for the
     // top card). Told for every card of a pile whenever a card goes onto it or
     // is taken from it.
