@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   weston qt6-wayland
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

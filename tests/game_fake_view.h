@@ -2,7 +2,8 @@
 // A stand-in for the window that records what the table told it: the list of
 // every call, in order, and what those calls leave on screen (each card's last
 // position, visibility and see-through state, the stacking order). A test may hook OnCall to look at the table in the
-// middle of an operation (for instance during a slide).
+// middle of an operation (for instance during a slide). Where each card lies,
+// told with every put and take, is kept apart (Described), not in the list.
 
 #include "TableView.h"
 
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
-enum class TViewOp { Move, Front, Show, Transparent, Paint, MarkWin, Message };
+enum class TViewOp { Move, Front, Show, Transparent, Paint, MarkWin, Message, Held };
 
 struct TViewCall {
     TViewOp Op;
     int Slot = -1;
-    int X = 0; // Move: left; Transparent: 1 on, 0 off
+    int X = 0; // Move: left; Transparent, Held: 1 on, 0 off
     int Y = 0;
     std::string Text;
     friend bool operator==(const TViewCall&, const TViewCall&) = default;
@@ -30,6 +31,15 @@ public:
     std::array<bool, 52> Visible{};
     std::array<bool, 52> SeeThrough{};
     std::vector<int> Stacking; // back to front
+    // The last place told for each card: its pile (0 before any) and how many
+    // cards lie over it.
+    struct TDescribed {
+        int Pile = 0;
+        int Depth = 0;
+        friend bool operator==(const TDescribed&, const TDescribed&) = default;
+    };
+    std::array<TDescribed, 52> Described{};
+    std::array<bool, 52> Held{};
     std::vector<TViewCall> Calls;
     std::vector<std::string> Messages;
     std::function<void(const TViewCall&)> OnCall;
@@ -61,6 +71,12 @@ public:
     {
         Messages.push_back(text);
         Record({TViewOp::Message, -1, 0, 0, text});
+    }
+    void DescribePlace(int s, int p, int depth) override { Described.at(s) = {p, depth}; }
+    void MarkHeld(int s, bool on) override
+    {
+        Held.at(s) = on;
+        Record({TViewOp::Held, s, on ? 1 : 0, 0, {}});
     }
 
     // The slots that slid, in order (each slide starts by turning see-through on).

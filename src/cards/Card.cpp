@@ -1,5 +1,6 @@
 #include "Card.h"
 
+#include "Deck.h"
 #include "RunError.h"
 
 #include <QImageReader>
@@ -24,6 +25,19 @@ QImage LoadSheet(const QString& resource, int scale)
     return sheet;
 }
 } // namespace
+
+QString CardName(int suit, int rank)
+{
+    static const char* const Suits[SuitCount] = {"クラブ", "ダイヤ", "ハート", "スペード"};
+    static const char* const Faces[] = {"エース", "ジャック", "クイーン", "キング"};
+    CheckRange<int>(rank, 1, RankCount);
+    const QString name = QString::fromUtf8(Suits[CheckRange<int>(suit, 0, SuitCount - 1)]) + QStringLiteral("の");
+    if (rank == 1)
+        return name + QString::fromUtf8(Faces[0]);
+    if (rank > 10)
+        return name + QString::fromUtf8(Faces[rank - 10]);
+    return name + QString::number(rank);
+}
 
 QImage ReadPng(const QString& file)
 {
@@ -79,16 +93,35 @@ void TCard::SetTransparent(bool on)
     update();
 }
 
+void TCard::SetFramed(bool on)
+{
+    if (Frame == on)
+        return;
+    Frame = on;
+    update();
+}
+
 void TCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     // A face drawn for another scale than the screen's (a screen between 1 and
     // 2, or a window moved to another screen) is shrunk smoothly.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Face.devicePixelRatio());
-    if (!SeeThrough) {
-        painter.drawImage(0, 0, Face);
-        return;
+    painter.drawImage(0, 0, SeeThrough ? SeeThroughImage() : Face);
+    if (Frame) {
+        // Three pixels wide: it covers the face's own thin border and leaves
+        // the rank in the corner readable.
+        constexpr int Width = 3;
+        const QColor ink = palette().color(QPalette::Highlight);
+        painter.fillRect(0, 0, CardWidth, Width, ink);
+        painter.fillRect(0, CardHeight - Width, CardWidth, Width, ink);
+        painter.fillRect(0, Width, Width, CardHeight - 2 * Width, ink);
+        painter.fillRect(CardWidth - Width, Width, Width, CardHeight - 2 * Width, ink);
     }
+}
+
+const QImage& TCard::SeeThroughImage()
+{
     if (SeeThroughFace.isNull() && !Face.isNull()) {
         // The key colour is the picture's bottom-left pixel: the face's background.
         const QRgb key = Face.pixel(0, Face.height() - 1);
@@ -100,7 +133,7 @@ void TCard::paintEvent(QPaintEvent*)
                     line[x] = 0;
         }
     }
-    painter.drawImage(0, 0, SeeThroughFace);
+    return SeeThroughFace;
 }
 
 namespace

@@ -27,6 +27,11 @@ QImage ReadPng(const QString& file);
 // magnifies gets the large sheet, which is shrunk where it is less than 2.
 int SheetScaleFor(qreal devicePixelRatio);
 
+// A card's name as a Japanese player says it, suit then rank: 「ハートの7」,
+// 「スペードのエース」, 「クラブのジャック」. Suits 0 .. 3 are clubs, diamonds,
+// hearts, spades; ranks 1 .. 13 the Ace to the King.
+QString CardName(int suit, int rank);
+
 // The mouse's state at an event, as far as the game looks at it: whether this
 // press is the second press of a double-click.
 struct TShiftState {
@@ -61,6 +66,11 @@ public:
     bool Transparent() const { return SeeThrough; }
     void SetTransparent(bool on);
 
+    // While on, a thick frame in the desktop's highlight colour runs round the
+    // card's edge, so that it stands out from every other card.
+    bool Framed() const { return Frame; }
+    void SetFramed(bool on);
+
     TButtonHandler OnMouseDown;
     TButtonHandler OnMouseUp;
     TMoveHandler OnMouseMove;
@@ -74,9 +84,12 @@ protected:
 
 private:
     void HoldMouse();
+    // Face with the key colour cleared, made the first time it is needed.
+    const QImage& SeeThroughImage();
 
     int SlotTag = 0;
     QImage Face;
     QImage SeeThroughFace; // Face with the key colour cleared, made when needed
     bool SeeThrough = false;
+    bool Frame = false;
 };

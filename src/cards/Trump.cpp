@@ -34,4 +34,6 @@ void TTrump::FaceChanged(int slot)
     card->Suit = Suit(slot);
     card->Rank = Rank(slot);
     card->DrawFace();
+    // A screen reader names the card the player sees, wherever its identity moves.
+    card->setAccessibleName(CardName(card->Suit, card->Rank));
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The deck on screen: the 52 card widgets, one per slot, kept in step with the
 // deck's identities. Shuffling and dealing never move widgets; they exchange
-// identities between slots and the widgets redraw their faces.
+// identities between slots and the widgets redraw their faces and take the
+// new card's name (the name a screen reader says).
 
 #include "Card.h"
 #include "Deck.h"
 
 #include <array>
 
-class TTrump : public TDeck {
+class TTrump : public TDeck
+{
 public:
     // The card widget in each slot; empty until CreateCards.
     std::array<TCard*, SlotCount> Cards{};

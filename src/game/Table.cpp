@@ -101,6 +101,7 @@ void TTable::PutCard(int p, int s)
     View.MoveCard(s, at.x, at.y);
     Raise(s);
     View.ShowCard(s);
+    DescribePile(p);
 }
 
 // The card goes into the hand: its records stay as they were, so the rules can
@@ -109,6 +110,7 @@ void TTable::TakeCard(int p)
 {
     CheckPile(p);
     Counts[p] = CheckRange<std::int8_t>(Counts[p] - 1, 0, PileCapacity);
+    DescribePile(p);
 }
 
 // Only the top card of a tableau pile may be picked up; dial cards never move.

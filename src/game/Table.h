@@ -94,9 +94,10 @@ public:
     void CardMouseMove(int s, int x, int y, const TRect& within);
     void CardMouseUp(int s);
     int DropPile(int s) const;
-    // Ends a drag without a drop: the card in the hand goes back to the place
-    // it came from, and nothing else happens (no auto-play, no win test).
-    // Anything that deals or ends a game first does this.
+    // Ends a drag, or a hold by the keys, without a drop: the card in the hand
+    // goes back to the place it came from, and nothing else happens (no
+    // auto-play, no win test). Anything that deals or ends a game first does
+    // this.
     void ReturnHand();
 
     // --- taking moves back ---------------------------------------------------
@@ -172,4 +173,35 @@ private:
     bool StepOpen = false;
 
     static std::array<std::uint8_t, SlotCount> SortedStacking();
+
+    // --- the keyboard --------------------------------------------------------
+    // The keys play a card in two steps: one key takes the top card of a
+    // tableau pile into the hand, the next drops it (on a pile, on its hour of
+    // the dial, or back where it came from). Every drop goes through DropCard
+    // and the win test, as a release of the mouse does. The keys and a mouse
+    // drag never hold a card at once: while the keys hold one, a press on a
+    // card does not pick it up; while a drag runs, the keys do nothing.
+public:
+    // A card is in the hand, taken there by the keys.
+    bool KeyHolding() const { return IsKeyHolding; }
+    // The card the keys hold, while they hold one.
+    int HeldCard() const { return Hand.Slot; }
+    // Keys 1 to 8. With the hand empty: takes the top card of tableau pile p
+    // (an empty pile gives nothing). With a card held: drops it on pile p, which
+    // takes it if the rules allow, else it goes back. Only during a game.
+    void KeyPile(int p);
+    // Enter: the card held goes to its hour on the dial if it fits there, else
+    // back, as a double-click sends a card.
+    void KeyClock();
+    // Esc: the card held goes back where it came from.
+    void KeyPutBack();
+
+private:
+    // Ends a hold by the keys, if any: the card is no longer shown held. True
+    // when the keys held a card, which is then still to be put somewhere.
+    bool LetGoOfKeyCard();
+    // Tells the view where each card of pile p lies now.
+    void DescribePile(int p);
+
+    bool IsKeyHolding = false;
 };

@@ -61,12 +61,12 @@ void TTable::ForgetHistory()
 
 bool TTable::CanUndo() const
 {
-    return IsPlaying && !IsDragging && !Done.empty();
+    return IsPlaying && !IsDragging && !IsKeyHolding && !Done.empty();
 }
 
 bool TTable::CanRedo() const
 {
-    return IsPlaying && !IsDragging && !Undone.empty();
+    return IsPlaying && !IsDragging && !IsKeyHolding && !Undone.empty();
 }
 
 void TTable::Undo()
@@ -103,7 +103,9 @@ void TTable::Restore(const TState& state)
         }
     for (const std::uint8_t s : state.Stacking)
         Raise(s);
-    for (int p = 1; p <= PileTotal; ++p)
+    for (int p = 1; p <= PileTotal; ++p) {
         for (int k = 1; k <= Counts[p]; ++k)
             View.ShowCard(Piles[p][k]);
+        DescribePile(p);
+    }
 }

@@ -12,8 +12,9 @@ using namespace rules;
 
 void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
 {
-    // A second button pressed during a drag does nothing.
-    if (IsDragging)
+    // A second button pressed during a drag does nothing, nor does a press
+    // while the keys hold a card.
+    if (IsDragging || IsKeyHolding)
         return;
     // Dial cards and covered tableau cards stay put.
     if (!IsTopCard(s))
@@ -98,7 +99,7 @@ int TTable::DropPile(int s) const
 
 void TTable::ReturnHand()
 {
-    if (!IsDragging)
+    if (!IsDragging && !LetGoOfKeyCard())
         return;
     PutCard(Places[Hand.Slot].Pile, Hand.Slot);
     IsDragging = false;

@@ -131,6 +131,9 @@ void TTable::SlideCard(int p, int s)
 
 bool TTable::ToggleAutoMode()
 {
+    // A card in the hand goes back first: the sweep must not move the card it
+    // was taken from, nor leave it to land on a pile that changed under it.
+    ReturnHand();
     IsAuto = !IsAuto;
     if (IsAuto) {
         BeginStep();

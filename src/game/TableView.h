@@ -33,4 +33,23 @@ public:
     // message is shown modally; the call returns once the player closed it.
     virtual void MarkWin() = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+
+    // For the keyboard and for those who do not see the table; a view that
+    // shows neither need not take these.
+    // Where card s lies: on pile p (1..20), with depth cards over it (0 for the
+    // top card). Told for every card of a pile whenever a card goes onto it or
+    // is taken from it.
+    virtual void DescribePlace(int s, int p, int depth)
+    {
+        (void)s;
+        (void)p;
+        (void)depth;
+    }
+    // Card s is in the hand, held by the keys, or no longer: shown so that it
+    // is plain which card the next key moves.
+    virtual void MarkHeld(int s, bool on)
+    {
+        (void)s;
+        (void)on;
+    }
 };

@@ -38,7 +38,7 @@ void TFormClock::SetUpTableMenu()
 
 bool TFormClock::CanHint() const
 {
-    return Trump && Table.Playing() && !Table.Dragging();
+    return Trump && Table.Playing() && !Table.Dragging() && !Table.KeyHolding();
 }
 
 void TFormClock::UndoClick()

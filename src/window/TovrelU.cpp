@@ -75,6 +75,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
         move(desktop->availableGeometry().center() - rect().center());
 
     SetUpTableMenu();
+    SetUpKeys();
     FormCreate();
     TimerSakusei->start();
 }
@@ -183,6 +184,7 @@ void TFormClock::ButtonGiveUpClick()
 
 void TFormClock::ButtonJidouClick()
 {
+    LetGoOfMouse();
     // Switching on sweeps the tableau at once; the button already offers the
     // way back while the cards slide.
     if (!Table.AutoMode()) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -148,4 +149,36 @@ private:
     TPaceReport Pace;
     bool RulesPressed = false; // the left button went down on the rules text
     int CloseButtonMargin = 0; // from the close button's right edge to the panel's
+
+    // --- the keyboard and the screen reader (TovrelKeys.cpp) -------------------
+    // F2 and Ctrl+N, F5, F1 and Ctrl+Q press their buttons; 1 to 8, Enter and
+    // Esc play the cards. Every control, and every card, has a Japanese name for
+    // a screen reader.
+public:
+    // The buttons' keys, on the window: each presses its button as a click
+    // does (the focus goes to the button, then the button's handler runs).
+    QAction* ActionNew = nullptr;   // F2, Ctrl+N: 「新しいゲーム」
+    QAction* ActionStart = nullptr; // F5: 「ゲーム開始」
+    QAction* ActionRule = nullptr;  // F1: 「ルール」
+    QAction* ActionClose = nullptr; // Ctrl+Q: 「終了」
+
+    void DescribePlace(int s, int p, int depth) override;
+    void MarkHeld(int s, bool on) override;
+
+protected:
+    // Keys 1 to 8, Enter and Esc, when the control with the focus did not take
+    // them: typed into the rules text, they edit it.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The keys, the tooltips and the names; once, from the constructor, after
+    // the buttons and the timer are hooked.
+    void SetUpKeys();
+    void PressButton(QPushButton* button);
+    void DescribeAutoPlay();
+    void DescribeTime();
+    void DescribeCard(int s);
+
+    std::array<QString, SlotCount> PlaceText; // where each card lies, in words
+    QString TimeDescribed;                    // the time panel's text its description was made from
 };
