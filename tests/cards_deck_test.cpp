@@ -8,10 +8,12 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Records the order in which faces would be redrawn.
-class TRecordingDeck : public TDeck {
+class TRecordingDeck : public TDeck
+{
 public:
     std::vector<int> Drawn;
 
@@ -125,7 +127,9 @@ TEST(Deck, OutOfRangeIndicesRaiseTheRangeError)
 {
     TDeck deck;
     deck.ResetIdentities();
-    struct Case { int suit, rank; };
+    struct Case {
+        int suit, rank;
+    };
     for (const Case c : {Case{-1, 1}, Case{4, 1}, Case{0, 0}, Case{0, 14}})
         EXPECT_THROW(deck.SlotOf(c.suit, c.rank), ERangeError) << c.suit << "/" << c.rank;
     EXPECT_THROW(deck.Exchange(52, 0), ERangeError);

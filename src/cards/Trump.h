@@ -8,7 +8,8 @@
 
 #include <array>
 
-class TTrump : public TDeck {
+class TTrump : public TDeck
+{
 public:
     // The card widget in each slot; empty until CreateCards.
     std::array<TCard*, SlotCount> Cards{};
