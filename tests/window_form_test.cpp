@@ -37,72 +37,6 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 using namespace window_test;
 
-// A window on screen whose timer the test drives by hand and whose slides run
-// unpaced.
-template <typename TForm = TFormClock> std::unique_ptr<TForm> OpenForm(TManualClock& clock)
-{
-    auto form = std::make_unique<TForm>([&clock] { return clock.Now; });
-    form->TimerSakusei->stop();
-    form->SlidePause = {};
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-}
-
-// What a message box showed.
-struct TSeenBox {
-    std::string Title;
-    std::string Text;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons Buttons;
-    int ButtonCount = 0;
-    bool HasParent = true;
-    QPoint Centre;
-};
-
-// Answers every modal message box that opens while it lives: inspect runs while
-// a box is open, then its OK button is pressed.
-class TMessageAnswerer
-{
-public:
-    explicit TMessageAnswerer(std::function<void(QMessageBox&)> inspect = {}) : Inspect(std::move(inspect))
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (Busy || box == nullptr || !box->isVisible())
-                return;
-            TSeenBox seen;
-            seen.Title = Text(box->windowTitle());
-            seen.Text = Text(box->text());
-            seen.Icon = box->icon();
-            seen.Buttons = box->standardButtons();
-            seen.ButtonCount = static_cast<int>(box->buttons().size());
-            seen.HasParent = box->parentWidget() != nullptr;
-            seen.Centre = box->frameGeometry().center();
-            All.push_back(seen);
-            if (Inspect) {
-                Busy = true; // the inspection may run the event loop
-                Inspect(*box);
-                Busy = false;
-            }
-            box->button(QMessageBox::Ok)->click();
-        });
-        Poll.start();
-    }
-
-    int Answered() const { return static_cast<int>(All.size()); }
-    const TSeenBox& Seen() const { return All.front(); }
-
-    std::vector<TSeenBox> All;
-
-private:
-    std::function<void(QMessageBox&)> Inspect;
-    bool Busy = false;
-    QTimer Poll;
-};
-
 class FormClockTest : public ::testing::Test
 {
 protected:
@@ -376,25 +310,20 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
     Start();
     ASSERT_NE(Form->Trump.get(), nullptr);
 
-    // Slot -> where its card stands: the dial's starting cards in slots 51 down
-    // to 40, the other forty dealt round the tableau, fanned 20 px.
-    std::array<QPoint, 52> expected{};
-    for (int j = 0; j < 12; ++j)
-        expected[51 - j] = Anchor[9 + j];
-    for (int k = 0; k < 40; ++k)
-        expected[k] = Anchor[k % 8 + 1] + QPoint(0, 20 * (k / 8));
-    for (int s = 0; s < 52; ++s) {
-        SCOPED_TRACE(s);
-        EXPECT_EQ(Card(s)->parentWidget(), Form->ImageTable);
-        EXPECT_FALSE(Card(s)->isHidden());
-        EXPECT_EQ(Card(s)->geometry(), QRect(expected[s], QSize(72, 96)));
-    }
-    // The dial's hours 1 to 12 start with 10, J, Q, K, then 2 to 9, suits in turn.
-    const int dialRanks[] = {10, 11, 12, 13, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (int j = 0; j < 12; ++j) {
-        EXPECT_EQ(Card(51 - j)->Suit, j % 4);
-        EXPECT_EQ(Card(51 - j)->Rank, dialRanks[j]);
-    }
+    // Every card of the first deal in its slot, showing its face, where its
+    // pile puts it.
+    int cards = 0;
+    for (int p = 1; p <= 20; ++p)
+        for (std::size_t k = 1; k <= designed::FirstDeal[p].size(); ++k) {
+            const auto [name, s] = designed::FirstDeal[p][k - 1];
+            SCOPED_TRACE(testing::Message() << name << ", pile " << p << " position " << k);
+            EXPECT_EQ(card_names::NameOf({Card(s)->Suit, Card(s)->Rank}), name);
+            EXPECT_EQ(Card(s)->parentWidget(), Form->ImageTable);
+            EXPECT_FALSE(Card(s)->isHidden());
+            EXPECT_EQ(Card(s)->geometry(), QRect(Spot(p, static_cast<int>(k)), QSize(72, 96)));
+            ++cards;
+        }
+    EXPECT_EQ(cards, 52);
     EXPECT_TRUE(Form->Table.Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     EXPECT_EQ(Text(Form->ButtonJidou->text()), "自動");
@@ -435,7 +364,7 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     std::string shownWhileOpen;
     bool playingWhileOpen = false;
     Form->TimerSakusei->start();
-    TMessageAnswerer answer([&](QMessageBox&) {
+    TBoxWatch answer(nullptr, [&](QMessageBox&) {
         Time.Now = started + 65s;
         QTest::qWait(50); // the box's own event loop keeps the timer ticking
         shownWhileOpen = Text(Form->PanelTime->text());
@@ -445,14 +374,14 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     Form->TimerSakusei->stop();
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
-    EXPECT_EQ(answer.Seen().Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
-    EXPECT_EQ(answer.Seen().ButtonCount, 1);
-    EXPECT_FALSE(answer.Seen().HasParent);
+    EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen[0].Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
+    EXPECT_EQ(answer.Seen[0].ButtonCount, 1);
+    EXPECT_FALSE(answer.Seen[0].HasParent);
     const QPoint screenCentre = Form->screen()->availableGeometry().center();
-    EXPECT_LE((answer.Seen().Centre - screenCentre).manhattanLength(), 4);
+    EXPECT_LE((answer.Seen[0].Centre - screenCentre).manhattanLength(), 4);
     EXPECT_EQ(shownWhileOpen, "  1分 5秒");
     EXPECT_TRUE(playingWhileOpen);
     EXPECT_FALSE(Form->Table.Playing());
@@ -471,30 +400,17 @@ TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
     for (int p = 9; p <= 20; ++p)
         Form->Table.PutCard(p, Form->Trump.get()->SlotOf((p - 8) % 4, p - 8));
     QColor colourWhileOpen;
-    TMessageAnswerer answer([&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
+    TBoxWatch answer(nullptr, [&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
     // A press and release on a dial card: nothing moves, the win test runs.
     QTest::mouseClick(Card(Form->Trump.get()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(colourWhileOpen, clFuchsia);
     EXPECT_EQ(PanelTimeColour(), clFuchsia);
     EXPECT_FALSE(Form->Table.Playing());
 }
-
-// Watches the slides of an auto-play sweep.
-class TWatchedForm : public TFormClock
-{
-public:
-    using TFormClock::TFormClock;
-    void ShowSlideStep(int s) override
-    {
-        CaptionsDuringSlides.push_back(Text(ButtonJidou->text()));
-        TFormClock::ShowSlideStep(s);
-    }
-    std::vector<std::string> CaptionsDuringSlides;
-};
 
 TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
 {
@@ -502,13 +418,15 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     auto form = OpenForm<TWatchedForm>(time);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
     TTable& table = form->Table;
+    std::vector<std::string> captionsDuringSlides;
+    form->OnSlideStep = [&](int, int) { captionsDuringSlides.push_back(Text(form->ButtonJidou->text())); };
 
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
 
     EXPECT_TRUE(table.AutoMode());
     EXPECT_EQ(Text(form->ButtonJidou->text()), "手動");
-    ASSERT_FALSE(form->CaptionsDuringSlides.empty()) << "the sorted deal has cards that fit the dial";
-    for (const std::string& caption : form->CaptionsDuringSlides)
+    ASSERT_FALSE(captionsDuringSlides.empty()) << "the sorted deal has cards that fit the dial";
+    for (const std::string& caption : captionsDuringSlides)
         EXPECT_EQ(caption, "手動");
     int onDial = 0;
     for (int p = 9; p <= 20; ++p)
@@ -526,8 +444,7 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     for (int p = 1; p <= 20; ++p)
         for (int k = 1; k <= table.PileCount(p); ++k) {
             const TCard* card = form->Trump.get()->Cards[table.PileCards(p, k)];
-            const QPoint fan = p <= 8 ? QPoint(0, 20 * (k - 1)) : QPoint();
-            EXPECT_EQ(card->pos(), Anchor[p] + fan) << "pile " << p << " position " << k;
+            EXPECT_EQ(card->pos(), Spot(p, k)) << "pile " << p << " position " << k;
             EXPECT_FALSE(card->Transparent());
         }
 
@@ -762,7 +679,7 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
     EXPECT_EQ(Card(twelfth)->visibleRegion().boundingRect(), Card(twelfth)->rect());
 
     // Once the cards are hidden the table fits the window again.
-    TMessageAnswerer answer;
+    TBoxWatch answer;
     QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
     Form->TimerSakuseiTimer();
     QCoreApplication::processEvents();
@@ -771,33 +688,6 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
 }
 
 // --- dragging cards ---------------------------------------------------------------------
-
-// Presses, moves and releases go through the window as a real mouse's would, so
-// the press's implicit grab is what brings the moves to the card.
-class TMouse
-{
-public:
-    explicit TMouse(TFormClock& form) : Form(form) {}
-    QPoint OnWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(&Form, at); }
-    void Press(const QWidget* widget, QPoint at, Qt::MouseButton button)
-    {
-        Button = button;
-        Where = OnWindow(widget, at);
-        QTest::mousePress(Form.windowHandle(), button, {}, Where);
-    }
-    // Moves the pointer to (x, y) on the table.
-    void MoveOnTable(int x, int y)
-    {
-        Where = OnWindow(Form.ImageTable, QPoint(x, y));
-        QTest::mouseMove(Form.windowHandle(), Where);
-    }
-    void Release() { QTest::mouseRelease(Form.windowHandle(), Button, {}, Where); }
-
-private:
-    TFormClock& Form;
-    Qt::MouseButton Button = Qt::LeftButton;
-    QPoint Where;
-};
 
 TEST_F(FormClockTest, EveryMouseButtonDragsACard)
 {
@@ -808,9 +698,9 @@ TEST_F(FormClockTest, EveryMouseButtonDragsACard)
         // Grabbed at its middle, the card's corner follows the pointer.
         mouse.Press(Card(39), QPoint(36, 48), button);
         EXPECT_TRUE(Form->Table.Dragging());
-        mouse.MoveOnTable(700, 200);
+        mouse.MoveTo({700, 200});
         EXPECT_EQ(Card(39)->pos(), QPoint(700, 200));
-        mouse.MoveOnTable(705, 210);
+        mouse.MoveTo({705, 210});
         EXPECT_EQ(Card(39)->pos(), QPoint(705, 210));
         mouse.Release();
         EXPECT_FALSE(Form->Table.Dragging());
@@ -827,7 +717,7 @@ TEST_F(FormClockTest, DragsStayInsideTheVisiblePartOfTheTable)
         TMouse mouse(*Form);
         mouse.Press(Card(slot), QPoint(36, 48), Qt::LeftButton);
         for (const TStep& step : steps) {
-            mouse.MoveOnTable(step.To.x(), step.To.y());
+            mouse.MoveTo(step.To);
             EXPECT_EQ(Card(slot)->pos(), step.Expected) << "to " << step.To.x() << ", " << step.To.y();
         }
         mouse.Release();
@@ -919,10 +809,10 @@ TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
             ++reached;
         };
         QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
-        TMessageAnswerer answer;
+        TBoxWatch answer;
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered() == 2; }, 5000));
 
-        for (const TSeenBox& seen : answer.All) {
+        for (const TBoxWatch::TSeen& seen : answer.Seen) {
             EXPECT_EQ(seen.Text, c.Shown);
             EXPECT_EQ(seen.Icon, QMessageBox::Critical);
             EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
@@ -949,21 +839,21 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     ASSERT_EQ(Form->Table.PileCount(5), 17);
     ASSERT_EQ(Card(39)->Rank, 1);
 
-    TMessageAnswerer answer;
+    TBoxWatch answer;
     TMouse mouse(*Form);
     mouse.Press(Card(39), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveOnTable(630, 400);
+    mouse.MoveTo({630, 400});
     mouse.Release();
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー。");
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
+    EXPECT_EQ(answer.Seen[0].Text, "範囲チェックエラー。");
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
     EXPECT_FALSE(Form->Table.Dragging());
     EXPECT_EQ(Form->Table.PileCount(5), 17);
     // The window still answers the player.
     mouse.Press(Card(38), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveOnTable(700, 200);
+    mouse.MoveTo({700, 200});
     EXPECT_EQ(Card(38)->pos(), QPoint(700, 200));
     mouse.Release();
     QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);

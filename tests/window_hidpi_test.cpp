@@ -79,10 +79,8 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
         const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
         // The game's geometry: a top card stands where the rules put it, at the
         // card's size in window pixels, whatever the screen.
-        // (Tableau piles fan their cards 20 pixels apart.)
         const QPoint at = card->mapTo(Form.get(), QPoint(0, 0));
-        const int fan = p <= 8 ? 20 * (table.PileCount(p) - 1) : 0;
-        EXPECT_EQ(at, Anchor[static_cast<std::size_t>(p)] + QPoint(0, fan)) << "pile " << p;
+        EXPECT_EQ(at, Spot(p, table.PileCount(p))) << "pile " << p;
         EXPECT_EQ(card->size(), QSize(CardWidth, CardHeight));
 
         const QImage seen = Seen(shot, at);

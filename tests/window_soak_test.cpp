@@ -11,6 +11,7 @@
 // scripts/soak.sh runs longer soaks).
 #include "Table.h"
 #include "TovrelU.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <string>
 
 using namespace rules;
+using window_test::TBoxWatch;
 
 namespace
 {
@@ -41,20 +43,13 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-// Answers every message box the moment it is shown, and remembers the error
-// boxes (those with the error icon). Context menus (a right click on a scroll
-// bar or on the rules text) are closed likewise.
-class TBoxAnswerer : public QObject
+// With TOVREL_SOAK_TRACE set: where each press, release and double-click went.
+class TMouseTrace : public QObject
 {
-public:
-    int ErrorBoxes = 0;
-    int EndMessages = 0;
-    std::string LastError;
-
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (Tracing &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
              event->type() == QEvent::MouseButtonDblClick) &&
             watched->isWidgetType()) {
             auto* card = qobject_cast<TCard*>(watched);
@@ -62,21 +57,8 @@ public:
                       << watched->objectName().toStdString() << (card ? " slot " + std::to_string(card->Tag()) : "")
                       << " buttons " << int(static_cast<QMouseEvent*>(event)->buttons()) << std::endl;
         }
-        if (event->type() == QEvent::Show) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                if (box->icon() == QMessageBox::Critical) {
-                    ++ErrorBoxes;
-                    LastError = box->text().toStdString();
-                    if (Tracing)
-                        std::cout << "   ERROR BOX " << LastError << std::endl;
-                } else {
-                    ++EndMessages;
-                }
-                QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
-            } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
-                QMetaObject::invokeMethod(menu, "close", Qt::QueuedConnection);
-            }
-        }
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            std::cout << "   BOX " << static_cast<QMessageBox*>(watched)->text().toStdString() << std::endl;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -240,8 +222,12 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     const std::uint64_t events = EnvNumber("TOVREL_SOAK_EVENTS", 100000);
     std::cout << "soak: " << events << " events from seed " << seed << std::endl;
 
-    TBoxAnswerer answerer;
-    qApp->installEventFilter(&answerer);
+    // Every message box is answered as soon as it shows, and every context menu
+    // (a right click on a scroll bar or on the rules text) closed.
+    TBoxWatch boxes;
+    TMouseTrace trace;
+    if (Tracing)
+        qApp->installEventFilter(&trace);
     TFormClock form;
     form.TimerSakusei->stop();
     form.SlidePause = {};
@@ -252,7 +238,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     bool dealt = false; // from the first start on, every card is on the table
     for (std::uint64_t i = 1; i <= events; ++i) {
         const bool designed = form.size() == QSize(960, 685);
-        const int errorsBefore = answerer.ErrorBoxes;
+        const int errorsBefore = boxes.ErrorBoxes();
         soak.Released = false;
         const std::string event = soak.Step();
         if (Tracing)
@@ -278,14 +264,16 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
             ASSERT_FALSE(table.Dragging()) << "a drag outlived its release: " << replay();
         }
         if (designed) {
-            ASSERT_EQ(answerer.ErrorBoxes, errorsBefore) << "error box \"" << answerer.LastError << "\": " << replay();
+            ASSERT_EQ(boxes.ErrorBoxes(), errorsBefore)
+                << "error box \"" << boxes.Seen.back().Text << "\": " << replay();
         }
     }
-    qApp->removeEventFilter(&answerer);
-    std::cout << "soak: " << answerer.EndMessages << " end messages answered, " << answerer.ErrorBoxes << " error boxes"
+    qApp->removeEventFilter(&trace);
+    const int endMessages = boxes.Answered() - boxes.ErrorBoxes();
+    std::cout << "soak: " << endMessages << " end messages answered, " << boxes.ErrorBoxes() << " error boxes"
               << std::endl;
     EXPECT_TRUE(dealt) << "the stream never started a game";
-    EXPECT_GT(answerer.EndMessages, 0) << "the stream never ended a game";
+    EXPECT_GT(endMessages, 0) << "the stream never ended a game";
 }
 
 } // namespace
