@@ -562,7 +562,6 @@ TEST_F(TableTest, CompleteDialIsAWinReportedAfterMarkingTheClock)
     const std::vector<TViewCall> expected = {{TViewOp::MarkWin, -1, 0, 0, {}},
                                              {TViewOp::Message, -1, 0, 0, Congratulation}};
     EXPECT_EQ(View.Calls, expected);
-    EXPECT_EQ(Congratulation, "\r\r\r　　　おめでとう　　　\r\r\r");
 }
 
 TEST_F(TableTest, DialOneHourShortIsNoWin)
@@ -605,7 +604,6 @@ TEST_F(TableTest, GameEndsOnlyOnceTheMessageIsClosed)
         EXPECT_EQ(playingDuring, std::vector<bool>(expected.size(), true)) << "the clock runs while the box is open";
         EXPECT_FALSE(Table.Playing());
     }
-    EXPECT_EQ(Condolence, "\r\r\r　　　残念でした　　　\r\r\r");
 }
 
 // --- auto-play -------------------------------------------------------------------
@@ -702,15 +700,30 @@ TEST_F(TableTest, SweepSlidesEachCardThenPutsIt)
     };
     Table.AutoMove();
 
+    // From (626, 60) to pile 12's anchor (477, 405), a hundredth of the way a
+    // step, truncated toward zero.
+    const std::vector<TPoint> steps = {
+        {625, 63},  {624, 66},  {622, 70},  {621, 73},  {619, 77},  {618, 80},  {616, 84},  {615, 87},  {613, 91},
+        {612, 94},  {610, 97},  {609, 101}, {607, 104}, {606, 108}, {604, 111}, {603, 115}, {601, 118}, {600, 122},
+        {598, 125}, {597, 129}, {595, 132}, {594, 135}, {592, 139}, {591, 142}, {589, 146}, {588, 149}, {586, 153},
+        {585, 156}, {583, 160}, {582, 163}, {580, 166}, {579, 170}, {577, 173}, {576, 177}, {574, 180}, {573, 184},
+        {571, 187}, {570, 191}, {568, 194}, {567, 198}, {565, 201}, {564, 204}, {562, 208}, {561, 211}, {559, 215},
+        {558, 218}, {556, 222}, {555, 225}, {553, 229}, {552, 232}, {551, 235}, {549, 239}, {548, 242}, {546, 246},
+        {545, 249}, {543, 253}, {542, 256}, {540, 260}, {539, 263}, {537, 267}, {536, 270}, {534, 273}, {533, 277},
+        {531, 280}, {530, 284}, {528, 287}, {527, 291}, {525, 294}, {524, 298}, {522, 301}, {521, 304}, {519, 308},
+        {518, 311}, {516, 315}, {515, 318}, {513, 322}, {512, 325}, {510, 329}, {509, 332}, {507, 336}, {506, 339},
+        {504, 342}, {503, 346}, {501, 349}, {500, 353}, {498, 356}, {497, 360}, {495, 363}, {494, 367}, {492, 370},
+        {491, 373}, {489, 377}, {488, 380}, {486, 384}, {485, 387}, {483, 391}, {482, 394}, {480, 398}, {479, 401},
+        {477, 405},
+    };
+    ASSERT_EQ(steps.size(), 100u);
     std::vector<TViewCall> expected = {{TViewOp::Transparent, s, 1, 0, {}}};
-    const TPoint from{626, 60}, to{477, 405};
-    for (int step = 1; step <= 100; ++step) {
-        expected.push_back(
-            {TViewOp::Move, s, from.x + step * (to.x - from.x) / 100, from.y + step * (to.y - from.y) / 100, {}});
+    for (const TPoint& at : steps) {
+        expected.push_back({TViewOp::Move, s, at.x, at.y, {}});
         expected.push_back({TViewOp::Paint, s, 0, 0, {}});
     }
     expected.push_back({TViewOp::Transparent, s, 0, 0, {}});
-    expected.push_back({TViewOp::Move, s, to.x, to.y, {}});
+    expected.push_back({TViewOp::Move, s, 477, 405, {}});
     expected.push_back({TViewOp::Front, s, 0, 0, {}});
     expected.push_back({TViewOp::Show, s, 0, 0, {}});
     EXPECT_EQ(View.Calls, expected);

@@ -7,6 +7,7 @@
 #include "TableImage.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
+#include "known_draws.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,22 @@ protected:
     TCard* Card(int slot) const { return Form->Trump.get()->Cards[slot]; }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
     void Start() { QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); }
+    // The names of the tableau's cards, pile by pile, bottom to top.
+    std::vector<std::vector<std::string>> TableauNames() const
+    {
+        std::vector<std::vector<std::string>> tableau(8);
+        for (int p = 1; p <= 8; ++p)
+            for (int k = 1; k <= Form->Table.PileCount(p); ++k)
+                tableau[p - 1].push_back(card_names::NameIn(*Form->Trump, Form->Table.PileCards(p, k)));
+        return tableau;
+    }
+    static std::vector<std::vector<std::string>> Names(const seed_zero::TTableau& tableau)
+    {
+        std::vector<std::vector<std::string>> names;
+        for (const auto& pile : tableau)
+            names.emplace_back(pile.begin(), pile.end());
+        return names;
+    }
     // Moves the top card of pile from onto pile to, and returns its slot.
     int MoveTop(int from, int to)
     {
@@ -217,13 +234,10 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
     // Every tick centres a face on a random point of the whole client area.
     ASSERT_EQ(Form->size(), QSize(960, 685));
 
-    for (int tick = 0; tick < 80; ++tick) {
+    // The stamps from seed 0 are known; the faces are still those of the sorted deck.
+    for (std::size_t tick = 0; tick < seed_zero::IdleStamps.size(); ++tick) {
         SCOPED_TRACE(tick);
-        TRandom replay;
-        replay.Seed = Form->Random.Seed;
-        const int x = static_cast<int>(replay.RandomBelow(960)) - 36;
-        const int y = static_cast<int>(replay.RandomBelow(685)) - 48;
-        const int c = static_cast<int>(replay.RandomBelow(52));
+        const auto [x, y, c] = seed_zero::IdleStamps[tick];
         QImage expected;
         if (tick == 0) {
             // The first tick makes the picture, white at the designed table size.
@@ -236,7 +250,6 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
         Form->TimerSakuseiTimer();
 
         ASSERT_NE(Form->Trump.get(), nullptr);
-        EXPECT_EQ(Form->Random.Seed, replay.Seed);
         QPainter painter(&expected);
         painter.drawImage(x, y, Card(c)->Picture());
         painter.end();
@@ -246,6 +259,7 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
         if (tick == 0)
             Form->DrawTable(); // from here on a teal table, so every stamp shows
     }
+    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterIdleStamps) << "three draws a tick, no more";
 }
 
 TEST(TableImage, StampsAPictureOfOtherColoursTooCutAtTheTablesEdge)
@@ -331,12 +345,10 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
 
 TEST_F(FormClockTest, NewGameBeforeTheFirstTickShufflesAFreshDeckWithTheWindowsRandomSource)
 {
-    TRandom replay;
-    for (int n = 51; n >= 1; --n)
-        replay.RandomBelow(n + 1);
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     ASSERT_NE(Form->Trump.get(), nullptr);
-    EXPECT_EQ(Form->Random.Seed, replay.Seed);
+    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterFirstShuffle);
+    EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameFirstDeal));
     EXPECT_TRUE(Form->Table.Playing());
 }
 
@@ -375,7 +387,7 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
 
     ASSERT_EQ(answer.Answered(), 1);
     EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
-    EXPECT_EQ(answer.Seen[0].Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(answer.Seen[0].Title, "window_form_test") << "the name of the program file";
     EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
     EXPECT_EQ(answer.Seen[0].ButtonCount, 1);
@@ -817,7 +829,7 @@ TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
             EXPECT_EQ(seen.Icon, QMessageBox::Critical);
             EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
             EXPECT_EQ(seen.ButtonCount, 1);
-            EXPECT_EQ(seen.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+            EXPECT_EQ(seen.Title, "window_form_test");
         }
         EXPECT_EQ(reached, 0);
         // The program goes on: the next event is handled as usual.

@@ -599,7 +599,6 @@ TEST_F(MouseTest, WholeGameFromTheSortedDealWonWithTheMouseAlone)
     EXPECT_EQ(box.Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
     EXPECT_EQ(box.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.Buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
     EXPECT_EQ(box.Title, "window_mouse_test");
     EXPECT_EQ(box.PanelColour, clFuchsia) << "the panel turns before the message shows";
     EXPECT_EQ(PanelTimeColour(), clFuchsia);
