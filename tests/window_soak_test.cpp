@@ -1,9 +1,11 @@
 // The random-input soak: the real window, driven by a long, seeded stream of
 // random mouse presses, moves, releases and double-clicks with all three buttons,
-// button clicks, auto-play toggles, timer ticks and resizes, delivered through
-// Qt's own event routing. After every event the table's records must still hold
-// each card exactly once, and after every release no drag may be left running.
-// Message boxes are answered as soon as they open.
+// button clicks, buttons pressed from the keyboard (often in the middle of a
+// drag), auto-play toggles, timer ticks and resizes, delivered through Qt's own
+// event routing. After every event the table's records must still hold each
+// card exactly once; after every release, and after every start, new game and
+// give-up, no drag may be left running; and at no window size may an error box
+// appear. Message boxes are answered as soon as they open.
 //
 // The stream is fixed by its seed; both are printed, so a failure can be
 // replayed: TOVREL_SOAK_SEED=<seed> TOVREL_SOAK_EVENTS=<n> window_soak_test
@@ -92,8 +94,11 @@ std::string RecordsFault(const TTable& table, bool dealt)
         if (seen[s] == 0) {
             if (!table.Dragging())
                 return "slot " + std::to_string(s) + " is lost: on no pile and no drag running";
+            // It was the top of a tableau pile when it was picked up. Auto-play
+            // switched on from the keyboard during the drag may since have sent
+            // cards of that pile to the dial, so the pile may be shorter now.
             const TPlace from = table.CardPlace(s);
-            if (from.Pile < 1 || from.Pile > 8 || table.PileCount(from.Pile) != from.Pos - 1)
+            if (from.Pile < 1 || from.Pile > 8 || table.PileCount(from.Pile) > from.Pos - 1)
                 return "the card in the hand, slot " + std::to_string(s) + ", does not come from the top of a pile";
         }
     }
@@ -111,7 +116,7 @@ public:
     std::string Step()
     {
         QWindow* window = Form.windowHandle();
-        const int kind = Pick(100);
+        const int kind = Pick(108);
         std::ostringstream what;
         // A button that is held down cannot be pressed again: a press, a
         // double-click or a click with a held button becomes its release.
@@ -122,7 +127,7 @@ public:
                 what << "release " << wanted << " at " << at.x() << "," << at.y();
                 QTest::mouseRelease(window, wanted, Qt::NoModifier, at);
                 Held &= ~Qt::MouseButtons(wanted);
-                Released = true;
+                DragMustBeOver = true;
                 return what.str();
             }
         }
@@ -144,37 +149,56 @@ public:
             what << "release " << button << " at " << at.x() << "," << at.y();
             QTest::mouseRelease(window, button, Qt::NoModifier, at);
             Held &= ~Qt::MouseButtons(button);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 80) {
             const Qt::MouseButton button = wanted;
             const QPoint at = Target();
             what << "double-click " << button << " at " << at.x() << "," << at.y();
             QTest::mouseDClick(window, button, Qt::NoModifier, at);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 88) {
-            // Every button but the one that closes the program; clicked where it
-            // stands, so a drag in progress takes the press instead, as it would.
-            const std::array<QPushButton*, 5> buttons{Form.ButtonStart, Form.ButtonNew, Form.ButtonGiveUp,
-                                                      Form.ButtonJidou, Form.ButtonRule};
-            QPushButton* button = buttons[Pick(buttons.size())];
+            // Clicked where it stands, so a drag in progress takes the press
+            // instead, as it would.
+            QPushButton* button = AnyPanelButton();
             const QPoint at = button->mapTo(&Form, button->rect().center());
             what << "click " << button->objectName().toStdString();
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 96) {
             what << "tick";
             Form.TimerSakuseiTimer();
-        } else {
+        } else if (kind < 100) {
             // Mostly the designed size; sometimes smaller or larger.
             const QSize size = Pick(3) == 0 ? QSize(960, 685) : QSize(640 + Pick(800), 480 + Pick(560));
             what << "resize to " << size.width() << "x" << size.height();
             Form.resize(size);
             QApplication::processEvents();
+        } else {
+            // A button pressed from the keyboard, as a player who tabbed to it
+            // would: it has the focus and Space presses it, whatever the mouse
+            // is doing. During a drag the button acts at once; a start, a new
+            // game or a give-up puts the card in the hand back first.
+            QPushButton* button = AnyPanelButton();
+            const bool dealsOrEnds =
+                button == Form.ButtonStart || button == Form.ButtonNew || button == Form.ButtonGiveUp;
+            what << "Space on " << button->objectName().toStdString();
+            if (Form.Table.Dragging()) {
+                what << " during a drag";
+                if (dealsOrEnds)
+                    ++KeysDuringDrags;
+            }
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            DragMustBeOver = dealsOrEnds;
         }
         return what.str();
     }
 
-    bool Released = false;
+    // The last event must have ended any drag: a release, or a button that
+    // deals or ends the game.
+    bool DragMustBeOver = false;
+    // Starts, new games and give-ups pressed from the keyboard during a drag.
+    int KeysDuringDrags = 0;
 
 private:
     std::uint32_t Pick(std::size_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(Chance); }
@@ -183,6 +207,14 @@ private:
     {
         static constexpr std::array<Qt::MouseButton, 3> all{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
         return Pick(4) == 0 ? all[1 + Pick(2)] : all[0];
+    }
+
+    // Every button of the panel but the one that closes the program.
+    QPushButton* AnyPanelButton()
+    {
+        const std::array<QPushButton*, 5> buttons{Form.ButtonStart, Form.ButtonNew, Form.ButtonGiveUp, Form.ButtonJidou,
+                                                  Form.ButtonRule};
+        return buttons[Pick(buttons.size())];
     }
 
     Qt::MouseButton HeldButton()
@@ -237,9 +269,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     TSoak soak(form, seed);
     bool dealt = false; // from the first start on, every card is on the table
     for (std::uint64_t i = 1; i <= events; ++i) {
-        const bool designed = form.size() == QSize(960, 685);
         const int errorsBefore = boxes.ErrorBoxes();
-        soak.Released = false;
+        soak.DragMustBeOver = false;
         const std::string event = soak.Step();
         if (Tracing)
             std::cout << i << ": " << event << " dragging=" << form.Table.Dragging()
@@ -260,20 +291,20 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         };
         const std::string fault = RecordsFault(table, dealt);
         ASSERT_EQ(fault, "") << replay();
-        if (soak.Released) {
-            ASSERT_FALSE(table.Dragging()) << "a drag outlived its release: " << replay();
+        if (soak.DragMustBeOver) {
+            ASSERT_FALSE(table.Dragging()) << "a drag outlived its end: " << replay();
         }
-        if (designed) {
-            ASSERT_EQ(boxes.ErrorBoxes(), errorsBefore)
-                << "error box \"" << boxes.Seen.back().Text << "\": " << replay();
-        }
+        // At every window size.
+        ASSERT_EQ(boxes.ErrorBoxes(), errorsBefore) << "error box \"" << boxes.Seen.back().Text << "\" at "
+                                                    << form.width() << "x" << form.height() << ": " << replay();
     }
     qApp->removeEventFilter(&trace);
     const int endMessages = boxes.Answered() - boxes.ErrorBoxes();
-    std::cout << "soak: " << endMessages << " end messages answered, " << boxes.ErrorBoxes() << " error boxes"
-              << std::endl;
+    std::cout << "soak: " << endMessages << " end messages answered, " << boxes.ErrorBoxes() << " error boxes, "
+              << soak.KeysDuringDrags << " starts, new games and give-ups from the keyboard during a drag" << std::endl;
     EXPECT_TRUE(dealt) << "the stream never started a game";
     EXPECT_GT(endMessages, 0) << "the stream never ended a game";
+    EXPECT_GT(soak.KeysDuringDrags, 0) << "the stream never pressed a button from the keyboard during a drag";
 }
 
 } // namespace
