@@ -530,6 +530,47 @@ TEST_F(MouseTest, SecondButtonPressedDuringADragTakesNoSecondCard)
     }
 }
 
+TEST_F(MouseTest, StartFromTheKeyboardDuringADragPutsTheCardBackAndDealsAfresh)
+{
+    // A game under way: the Ace of spades went to four o'clock. Then 10H is
+    // held over JH of pile 5, where it would fit, and the player, who tabbed to
+    // 「ゲーム開始」, presses Space before letting go.
+    Deal();
+    Mouse->DoubleClick(Card("AS"), {36, 48});
+    ASSERT_EQ(Table().CardPlace(Slot("AS")).Pile, 12);
+    const int s = Slot("TH");
+    Mouse->Press(Card(s), {36, 48});
+    Mouse->MoveTo(TMouse::PointerFor({640, 420}, {36, 48}));
+    ASSERT_TRUE(Table().Dragging());
+    ASSERT_EQ(Card(s)->pos(), QPoint(640, 420));
+
+    Form->ButtonStart->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->ButtonStart, Qt::Key_Space);
+    EXPECT_FALSE(Table().Dragging()) << "the deal ended the drag";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the card let go of the mouse";
+
+    // The rest of the gesture moves and drops nothing.
+    Mouse->MoveTo(TMouse::PointerFor({300, 300}, {36, 48}));
+    Mouse->Release();
+    EXPECT_FALSE(Table().Dragging());
+
+    // The fresh deal: every card once, on its pile of the first deal.
+    int cards = 0;
+    for (int p = 1; p <= 20; ++p) {
+        ASSERT_EQ(Table().PileCount(p), static_cast<int>(designed::FirstDeal[p].size())) << "pile " << p;
+        for (int k = 1; k <= Table().PileCount(p); ++k) {
+            SCOPED_TRACE(testing::Message() << "pile " << p << " position " << k);
+            const int dealt = designed::FirstDeal[p][k - 1].Slot;
+            ExpectLiesOn(dealt, p, k);
+            EXPECT_EQ(card_names::NameOf({Card(dealt)->Suit, Card(dealt)->Rank}), designed::FirstDeal[p][k - 1].Name);
+            ++cards;
+        }
+    }
+    EXPECT_EQ(cards, 52);
+    EXPECT_TRUE(Table().Playing());
+    EXPECT_TRUE(Boxes->Seen.empty());
+}
+
 // --- auto-play -------------------------------------------------------------------------
 
 TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
