@@ -62,6 +62,24 @@ protected:
             names.emplace_back(pile.begin(), pile.end());
         return names;
     }
+    // Ends the game as the player would: a give-up, or a click on a dial card
+    // once every hour shows its own rank (laid there as records). The end
+    // message is answered; inspect runs while it is open.
+    void EndGame(bool win, std::function<void(QMessageBox&)> inspect = {})
+    {
+        TBoxWatch answer(nullptr, std::move(inspect));
+        if (win) {
+            for (int p = 9; p <= 20; ++p)
+                Form->Table.PutCard(p, Form->Trump->SlotOf((p - 8) % 4, p - 8));
+            QTest::mouseClick(Card(Form->Trump->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+        } else {
+            QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
+        }
+        ASSERT_EQ(answer.Answered(), 1);
+        ASSERT_EQ(answer.Seen[0].Text,
+                  win ? "\n\n\n　　　おめでとう　　　\n\n\n" : "\n\n\n　　　残念でした　　　\n\n\n");
+        ASSERT_FALSE(Form->Table.Playing());
+    }
     // Moves the top card of pile from onto pile to, and returns its slot.
     int MoveTop(int from, int to)
     {
@@ -424,6 +442,74 @@ TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
     EXPECT_FALSE(Form->Table.Playing());
 }
 
+TEST_F(FormClockTest, TimePanelKeepsItsLastValueOnceTheEndMessageCloses)
+{
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a give-up");
+        Form = OpenForm(Time);
+        Start();
+        const SteadyClock::time_point started = Time.Now;
+        Time.Now = started + 65s;
+        Form->TimerSakuseiTimer();
+        ASSERT_EQ(Text(Form->PanelTime->text()), "  1分 5秒");
+
+        // The clock runs on while the message is open ...
+        ASSERT_NO_FATAL_FAILURE(EndGame(win, [&](QMessageBox&) {
+            Time.Now = started + 72s;
+            Form->TimerSakuseiTimer();
+        }));
+        EXPECT_EQ(Text(Form->PanelTime->text()), "  1分12秒");
+        // ... and stops once it is closed: the idle ticks after it leave the
+        // last time shown, in the colour the game ended with.
+        for (const SteadyClock::duration later :
+             {SteadyClock::duration{73s}, SteadyClock::duration{10min}, SteadyClock::duration{2h}}) {
+            Time.Now = started + later;
+            Form->TimerSakuseiTimer();
+            EXPECT_EQ(Text(Form->PanelTime->text()), "  1分12秒");
+        }
+        EXPECT_EQ(PanelTimeColour(), win ? clFuchsia : clSilver);
+    }
+}
+
+TEST_F(FormClockTest, CardsVanishAtTheNextTickAfterAWinAsAfterAGiveUp)
+{
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a give-up");
+        Form = OpenForm(Time);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(EndGame(win));
+        // Until the next tick the table shows the game as it ended.
+        for (const TCard* card : Form->Trump->Cards)
+            EXPECT_FALSE(card->isHidden()) << "slot " << card->Tag();
+        Form->TimerSakuseiTimer();
+        for (const TCard* card : Form->Trump->Cards)
+            EXPECT_TRUE(card->isHidden()) << "slot " << card->Tag();
+    }
+}
+
+TEST_F(FormClockTest, NewGameAfterAnEarlierGameShufflesTheDeckInTheOrderThatDealLeftIt)
+{
+    // Five idle ticks draw fifteen numbers. The start deals the sorted deck,
+    // which moves the dial's starting cards into slots 51 down to 40; a move
+    // and a give-up later, 「新しいゲーム」 shuffles the deck in that order,
+    // not a sorted one.
+    for (int tick = 0; tick < 5; ++tick)
+        Form->TimerSakuseiTimer();
+    Start();
+    TMouse mouse(*Form);
+    mouse.DoubleClick(Card(SlotOf(*Form, "AS")), {36, 48});
+    ASSERT_EQ(Form->Table.CardPlace(SlotOf(*Form, "AS")).Pile, 12);
+    ASSERT_NO_FATAL_FAILURE(EndGame(false));
+
+    QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
+    EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameAfterFiveTicksAndAStart));
+    for (int hour = 1; hour <= 12; ++hour) {
+        ASSERT_EQ(Form->Table.PileCount(8 + hour), 1);
+        EXPECT_EQ(card_names::NameIn(*Form->Trump, Form->Table.PileCards(8 + hour, 1)), designed::StartingCard(hour));
+    }
+    EXPECT_TRUE(Form->Table.Playing());
+}
+
 TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
 {
     TManualClock time;
@@ -463,6 +549,70 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
     EXPECT_FALSE(table.AutoMode());
     EXPECT_EQ(Text(form->ButtonJidou->text()), "自動");
+}
+
+TEST(FormClockAuto, ACardSlidingFromTheRightHandColumnPassesUnderTheFansPutAfterIt)
+{
+    TManualClock time;
+    auto form = OpenForm<TWatchedForm>(time);
+    QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+    ASSERT_TRUE(form->MemoRule->isHidden());
+    TTable& table = form->Table;
+    TTrump& deck = *form->Trump;
+    // Pile 3 is put again card by card, so that its fan now lies over the
+    // 10 of hearts on top of pile 4, which was dealt after it.
+    std::vector<int> pile3;
+    for (int k = 1; k <= 5; ++k)
+        pile3.push_back(table.PileCards(3, k));
+    for (int k = 0; k < 5; ++k)
+        table.TakeCard(3);
+    for (int s : pile3)
+        table.PutCard(3, s);
+    const int tenOfHearts = SlotOf(*form, "TH");
+    const int aceOfHearts = SlotOf(*form, "AH");
+    ASSERT_EQ(table.PileCards(4, 5), tenOfHearts);
+    ASSERT_EQ(table.PileCards(3, 4), aceOfHearts);
+
+    // Auto-play sends 9H from pile 3 to eleven o'clock, then 10H after it:
+    // from (878, 120) to (135, 63), crossing pile 3. Its tenth step stands
+    // at (804, 115), under the Ace of hearts at (794, 100) from x 804 to 865
+    // and y 115 to 195.
+    QImage shot;
+    QPoint at;
+    form->OnSlideStep = [&](int s, int step) {
+        if (s == tenOfHearts && step == 10) {
+            at = deck.Cards[s]->pos();
+            shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    };
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+    form->OnSlideStep = nullptr;
+    ASSERT_FALSE(shot.isNull()) << "the 10 of hearts never slid";
+    ASSERT_EQ(at, QPoint(804, 115));
+
+    const QRect sliding(at, QSize(CardWidth, CardHeight));
+    const QRect ace(Spot(3, 4), QSize(CardWidth, CardHeight));
+    const QImage tenFace = deck.Cards[tenOfHearts]->Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage aceFace = deck.Cards[aceOfHearts]->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = tenFace.pixel(0, CardHeight - 1) & RGB_MASK;
+    int covered = 0, tenShows = 0;
+    for (int y = sliding.top(); y <= sliding.bottom(); ++y)
+        for (int x = sliding.left(); x <= sliding.right(); ++x) {
+            const QPoint onWindow = form->ImageTable->mapTo(form.get(), QPoint(x, y));
+            const QRgb seen = shot.pixel(onWindow) & RGB_MASK;
+            if (ace.contains(x, y)) {
+                // The fan put after it lies over the sliding card.
+                ASSERT_EQ(seen, aceFace.pixel(x - ace.left(), y - ace.top()) & RGB_MASK) << x << ", " << y;
+                ++covered;
+            } else {
+                // Elsewhere the sliding card shows, see-through over the table.
+                const QRgb face = tenFace.pixel(x - sliding.left(), y - sliding.top()) & RGB_MASK;
+                ASSERT_EQ(seen, face == paper ? clTeal.rgb() & RGB_MASK : face) << x << ", " << y;
+                tenShows += face == paper ? 0 : 1;
+            }
+        }
+    EXPECT_EQ(covered, 62 * 81);
+    EXPECT_GT(tenShows, 0);
 }
 
 // Collects the lines of the "tovrel.perf" logging category while it lives,
