@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev
+  libgtest-dev clang-format
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   weston qt6-wayland

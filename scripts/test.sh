@@ -14,5 +14,6 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 # The tests of the real binary in an X server and of the installed package drive
-# the normal build; they are not repeated here.
-ctest --test-dir "$asan" --output-on-failure -j2 -E '^(system|package)_'
+# the normal build, and the format check reads the sources only; they are not
+# repeated here.
+ctest --test-dir "$asan" --output-on-failure -j2 -E '^(system|package|format)_'

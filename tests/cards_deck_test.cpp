@@ -2,16 +2,20 @@
 #include "Deck.h"
 #include "RandomBelow.h"
 #include "RunError.h"
+#include "card_names.h"
+#include "known_draws.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Records the order in which faces would be redrawn.
-class TRecordingDeck : public TDeck {
+class TRecordingDeck : public TDeck
+{
 public:
     std::vector<int> Drawn;
 
@@ -43,14 +47,11 @@ TEST(RandomBelow, FirstDrawsFromSeedZeroAreKnown)
 
 TEST(RandomBelow, FollowsTheGeneratorStepByStep)
 {
+    // Known answers from seed 0, among them the largest n and n = 0.
     TRandom random;
-    std::uint32_t seed = 0;
-    for (std::uint32_t n : {1u, 2u, 52u, 960u, 685u, 4294967295u, 0u}) {
-        seed = seed * 134775813u + 1u;
-        const auto expected = static_cast<std::uint32_t>((std::uint64_t{seed} * n) >> 32);
-        EXPECT_EQ(random.RandomBelow(n), expected) << "n = " << n;
-        EXPECT_EQ(random.Seed, seed);
-        EXPECT_LT(expected, std::max(n, 1u));
+    for (const seed_zero::TDraw& draw : seed_zero::Draws) {
+        EXPECT_EQ(random.RandomBelow(draw.N), draw.Drawn) << "n = " << draw.N;
+        EXPECT_EQ(random.Seed, draw.SeedAfter) << "n = " << draw.N;
     }
 }
 
@@ -99,15 +100,10 @@ TEST(Deck, ShuffleKeepsEveryIdentityOnceAndIsReproducible)
     for (int s = 0; s < SlotCount; ++s)
         EXPECT_EQ(a.Identity(s), b.Identity(s));
 
-    // The shuffle is Fisher-Yates driven by the shared generator: replay it.
-    TDeck replay;
-    replay.ResetIdentities();
-    TRandom rr;
-    for (int n = 51; n >= 1; --n)
-        replay.Exchange(n, static_cast<int>(rr.RandomBelow(n + 1)));
+    // The first shuffle from seed 0 is known card for card, and takes 51 draws.
     for (int s = 0; s < SlotCount; ++s)
-        EXPECT_EQ(a.Identity(s), replay.Identity(s));
-    EXPECT_EQ(ra.Seed, rr.Seed);
+        EXPECT_EQ(card_names::NameIn(a, s), seed_zero::FirstShuffle[s]) << "slot " << s;
+    EXPECT_EQ(ra.Seed, seed_zero::SeedAfterFirstShuffle);
 }
 
 TEST(Deck, InvariantHoldsAfterAnySequenceOfExchanges)
@@ -125,7 +121,9 @@ TEST(Deck, OutOfRangeIndicesRaiseTheRangeError)
 {
     TDeck deck;
     deck.ResetIdentities();
-    struct Case { int suit, rank; };
+    struct Case {
+        int suit, rank;
+    };
     for (const Case c : {Case{-1, 1}, Case{4, 1}, Case{0, 0}, Case{0, 14}})
         EXPECT_THROW(deck.SlotOf(c.suit, c.rank), ERangeError) << c.suit << "/" << c.rank;
     EXPECT_THROW(deck.Exchange(52, 0), ERangeError);

@@ -5,8 +5,8 @@
 #include "Deck.h"
 #include "RunError.h"
 #include "Table.h"
+#include "designed_table.h"
 #include "game_fake_view.h"
-#include "game_winning_line.h"
 
 #include <gtest/gtest.h>
 
@@ -410,8 +410,8 @@ TEST(TableKeys, DealTellsWhereEveryCardLies)
 TEST(TableKeys, SortedDealWonWithTheKeysAlone)
 {
     TPlayedTable t;
-    for (std::size_t i = 0; i < SortedDealWin.size(); ++i) {
-        const auto& [name, to] = SortedDealWin[i];
+    for (std::size_t i = 0; i < designed::SortedDealWin.size(); ++i) {
+        const auto& [name, to] = designed::SortedDealWin[i];
         SCOPED_TRACE(testing::Message() << "move " << i + 1 << ": " << name << " to pile " << to);
         ASSERT_TRUE(t.View.Messages.empty()) << "won too early";
         const int s = t.Slot(name);

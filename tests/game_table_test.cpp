@@ -5,8 +5,9 @@
 #include "RandomBelow.h"
 #include "RunError.h"
 #include "Table.h"
+#include "card_names.h"
+#include "designed_table.h"
 #include "game_fake_view.h"
-#include "game_winning_line.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,11 @@
 #include <vector>
 
 using namespace rules;
+using namespace card_names;
+using designed::SortedDealWin;
 
 namespace
 {
-
-constexpr const char* RankNames = "A23456789TJQK";
-constexpr const char* SuitNames = "CDHS";
-
-// "9H" is the 9 of hearts, "TC" the 10 of clubs.
-TIdentity Id(const std::string& name)
-{
-    const auto rank = std::string(RankNames).find(name.at(0));
-    const auto suit = std::string(SuitNames).find(name.at(1));
-    if (rank == std::string::npos || suit == std::string::npos || name.size() != 2)
-        throw std::invalid_argument("bad card name " + name);
-    return {static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(rank + 1)};
-}
-
-std::string NameOf(TIdentity id)
-{
-    return {RankNames[id.Rank - 1], SuitNames[id.Suit]};
-}
 
 // The text of the range error raised by f, or nothing when f raised none.
 std::optional<std::string> RangeErrorOf(const std::function<void()>& f)
@@ -51,35 +36,37 @@ std::optional<std::string> RangeErrorOf(const std::function<void()>& f)
     return std::nullopt;
 }
 
-const std::string Congratulation = "\r\r\r\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\r\r\r";
-const std::string Condolence = "\r\r\r\u3000\u3000\u3000残念でした\u3000\u3000\u3000\r\r\r";
+// The end messages, word for word as the player reads them: framed by three
+// carriage returns and three ideographic spaces on each side.
+const std::string Congratulation = "\r\r\r　　　おめでとう　　　\r\r\r";
+const std::string Condolence = "\r\r\r　　　残念でした　　　\r\r\r";
 
-constexpr int TableW = 960; // the designed table picture
-constexpr int TableH = 644;
-constexpr TRect DesignedTable{0, 0, TableW, TableH};
+constexpr TRect DesignedTable{0, 0, designed::TableWidth, designed::TableHeight};
 constexpr TRect Anywhere{-100000, -100000, 200000, 200000};
 
-// A table with its screen and a sorted deck, anchors laid out, nothing dealt.
-class TableTest : public ::testing::Test
+// Where the k-th card of pile p lies on the designed table.
+TPoint Spot(int p, int k)
 {
-protected:
-    TDeck Deck;
+    const designed::TSpot spot = designed::Spot(p, k);
+    return {spot.X, spot.Y};
+}
+
+// A table with its screen and a sorted deck, anchors laid out, nothing dealt;
+// the deck is a TDeck or one that records what it redraws.
+template <typename TTheDeck = TDeck> struct TTableOn {
     TFakeView View;
+    TTheDeck Deck;
     TTable Table{View};
 
-    TableTest()
+    TTableOn()
     {
         Deck.ResetIdentities();
         Table.SetTrump(&Deck);
         Table.InitLayout();
     }
 
-    int Slot(const std::string& name) const
-    {
-        const TIdentity id = Id(name);
-        return Deck.SlotOf(id.Suit, id.Rank);
-    }
-    std::string Name(int slot) const { return NameOf(Deck.Identity(slot)); }
+    int Slot(const std::string& name) const { return SlotOf(Deck, name); }
+    std::string Name(int slot) const { return NameIn(Deck, slot); }
 
     // Puts the named cards on pile p, bottom first, as a test's starting layout.
     void Lay(int p, std::initializer_list<const char*> names)
@@ -100,12 +87,6 @@ protected:
         for (int s : slots)
             names.push_back(Name(s));
         return names;
-    }
-    // Where a card of pile p at position k lies on the table.
-    TPoint PlaceOnTable(int p, int k) const
-    {
-        const TPoint a = Table.PilePos(p);
-        return p > TableauPiles ? a : TPoint{a.x, a.y + 20 * (k - 1)};
     }
 
     // The pointer moves to (px, py) on the table while card s is pressed; the
@@ -154,6 +135,11 @@ protected:
         ASSERT_FALSE(Table.Dragging());
     }
 };
+using TFreshTable = TTableOn<>;
+
+class TableTest : public ::testing::Test, protected TFreshTable
+{
+};
 
 // Index just past the last move onto the tableau: every move after it goes to
 // the dial, so auto-play alone can finish the game from there.
@@ -165,20 +151,6 @@ std::size_t AfterLastTableauMove()
             end = i + 1;
     return end;
 }
-
-// A table of its own on a sorted deck, for table-driven cases that each need a
-// fresh one.
-struct TFreshTable {
-    TFakeView View;
-    TDeck Deck;
-    TTable Table{View};
-    TFreshTable()
-    {
-        Deck.ResetIdentities();
-        Table.SetTrump(&Deck);
-        Table.InitLayout();
-    }
-};
 
 } // namespace
 
@@ -329,13 +301,8 @@ TEST_F(TableTest, OnlyTheTopOfATableauPileIsATopCard)
 
 TEST_F(TableTest, AnchorsMatchTheDesignedTable)
 {
-    const std::vector<TPoint> expected = {
-        {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330}, {794, 330},
-        {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497}, {260, 530},
-        {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
-    };
     for (int p = 1; p <= PileTotal; ++p)
-        EXPECT_EQ(Table.PilePos(p), expected[p - 1]) << "pile " << p;
+        EXPECT_EQ(Table.PilePos(p), Spot(p, 1)) << "pile " << p;
 }
 
 TEST_F(TableTest, DialIsSymmetricAboutItsCentre)
@@ -356,22 +323,18 @@ TEST_F(TableTest, DialIsSymmetricAboutItsCentre)
 TEST_F(TableTest, DealFromSortedDeckMatchesTheKnownLayout)
 {
     Table.Deal();
-    const std::vector<const char*> dial = {"TC", "JD", "QH", "KS", "2C", "3D", "4H", "5S", "6C", "7D", "8H", "9S"};
-    for (int p = 9; p <= 20; ++p) {
-        EXPECT_EQ(PileNames(p), std::vector<std::string>{dial[p - 9]}) << "pile " << p;
-        EXPECT_EQ(Table.PileCards(p, 1), 60 - p) << "the starting card sits in its fixed slot";
-    }
-    const std::vector<std::vector<std::string>> tableau = {
-        {"AC", "9C", "4D", "QD", "7H"}, {"2S", "TS", "5D", "KD", "3S"}, {"3C", "JC", "6D", "AH", "9H"},
-        {"4C", "QC", "4S", "2H", "TH"}, {"5C", "KC", "8D", "3H", "JH"}, {"6S", "AD", "9D", "7S", "JS"},
-        {"7C", "2D", "TD", "5H", "KH"}, {"8C", "8S", "QS", "6H", "AS"},
-    };
-    for (int p = 1; p <= 8; ++p) {
-        EXPECT_EQ(PileNames(p), tableau[p - 1]) << "pile " << p;
-        EXPECT_EQ(Table.PileCount(p), 5);
-        EXPECT_EQ(Table.PileCards(p, 5), p + 31);
-        for (int k = 1; k <= 5; ++k)
-            EXPECT_EQ(View.Pos[Table.PileCards(p, k)], PlaceOnTable(p, k)) << p << "/" << k;
+    for (int p = 1; p <= PileTotal; ++p) {
+        const std::vector<designed::TDealt>& pile = designed::FirstDeal[p];
+        ASSERT_EQ(Table.PileCount(p), static_cast<int>(pile.size())) << "pile " << p;
+        for (int k = 1; k <= Table.PileCount(p); ++k) {
+            SCOPED_TRACE(testing::Message() << "pile " << p << " position " << k);
+            const int s = Table.PileCards(p, k);
+            EXPECT_EQ(Name(s), pile[k - 1].Name);
+            EXPECT_EQ(s, pile[k - 1].Slot);
+            EXPECT_EQ(Table.CardPlace(s), (TPlace{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)}));
+            EXPECT_EQ(View.Pos[s], Spot(p, k));
+            EXPECT_TRUE(View.Visible[s]);
+        }
     }
 }
 
@@ -382,18 +345,14 @@ public:
     std::vector<std::pair<int, std::string>> Redrawn;
 
 protected:
-    void FaceChanged(int slot) override { Redrawn.emplace_back(slot, NameOf(Identity(slot))); }
+    void FaceChanged(int slot) override { Redrawn.emplace_back(slot, NameIn(*this, slot)); }
 };
 
 TEST(TableDeal, FirstExchangeSwapsSlots51And9)
 {
-    TRecordingDeck deck;
-    deck.ResetIdentities();
+    TTableOn<TRecordingDeck> fresh;
+    auto& [view, deck, table] = fresh;
     deck.Redrawn.clear();
-    TFakeView view;
-    TTable table(view);
-    table.SetTrump(&deck);
-    table.InitLayout();
 
     table.Deal();
     ASSERT_GE(deck.Redrawn.size(), 2u);
@@ -405,15 +364,11 @@ TEST(TableDeal, FirstExchangeSwapsSlots51And9)
 TEST(TableDeal, DealingAgainWithoutAShuffleReplaysTheGame)
 {
     for (int shuffles : {0, 1, 3}) {
-        TRecordingDeck deck;
-        deck.ResetIdentities();
+        TTableOn<TRecordingDeck> fresh;
+        auto& [view, deck, table] = fresh;
         TRandom random;
         for (int i = 0; i < shuffles; ++i)
             deck.Shuffle(random);
-        TFakeView view;
-        TTable table(view);
-        table.SetTrump(&deck);
-        table.InitLayout();
 
         table.Deal();
         std::vector<TPlace> places;
@@ -539,15 +494,14 @@ TEST_F(TableTest, DropPutsTheCardWhereItFitsElseBackWhereItCameFrom)
         TFreshTable fresh;
         auto& [view, deck, table] = fresh;
         table.Deal();
-        const TIdentity id = Id(c.Card);
-        const int s = deck.SlotOf(id.Suit, id.Rank);
+        const int s = fresh.Slot(c.Card);
         const int from = table.CardPlace(s).Pile;
 
         table.TakeCard(from);
         table.DropCard(c.DropOn, s);
         EXPECT_EQ(table.CardPlace(s), c.Lands) << c.Card << " dropped on " << c.DropOn;
         EXPECT_EQ(table.PileCount(from), c.Lands.Pile == from ? 5 : 4) << c.Card;
-        EXPECT_EQ(view.Pos[s], PlaceOnTable(c.Lands.Pile, c.Lands.Pos)) << c.Card;
+        EXPECT_EQ(view.Pos[s], Spot(c.Lands.Pile, c.Lands.Pos)) << c.Card;
         EXPECT_EQ(view.Height(s), 51) << c.Card;
     }
 }
@@ -570,7 +524,7 @@ TEST_F(TableTest, DropOnItsOwnPileIsAMoveOnlyWhenItWouldBeLegal)
     for (const TCase& c : cases) {
         TFreshTable fresh;
         auto& [view, deck, table] = fresh;
-        auto slot = [&](const char* n) { return deck.SlotOf(Id(n).Suit, Id(n).Rank); };
+        auto slot = [&](const char* n) { return fresh.Slot(n); };
         for (const char* n : c.Pile)
             table.PutCard(3, slot(n));
         table.PutCard(4, slot("2S"));
@@ -608,19 +562,16 @@ TEST_F(TableTest, CompleteDialIsAWinReportedAfterMarkingTheClock)
     const std::vector<TViewCall> expected = {{TViewOp::MarkWin, -1, 0, 0, {}},
                                              {TViewOp::Message, -1, 0, 0, Congratulation}};
     EXPECT_EQ(View.Calls, expected);
-    EXPECT_EQ(Congratulation, "\r\r\r　　　おめでとう　　　\r\r\r");
 }
 
 TEST_F(TableTest, DialOneHourShortIsNoWin)
 {
     for (int wrong = 9; wrong <= 20; ++wrong) {
-        TFakeView view;
-        TTable table(view);
-        table.SetTrump(&Deck);
-        table.InitLayout();
+        TFreshTable fresh;
+        auto& [view, deck, table] = fresh;
         for (int p = 9; p <= 20; ++p) {
             const int rank = p == wrong ? (p - 8) % 13 + 1 : p - 8; // one rank too high there
-            table.PutCard(p, Deck.SlotOf(p % 4, rank));
+            table.PutCard(p, deck.SlotOf(p % 4, rank));
         }
         view.Calls.clear();
         table.CheckClear();
@@ -653,7 +604,6 @@ TEST_F(TableTest, GameEndsOnlyOnceTheMessageIsClosed)
         EXPECT_EQ(playingDuring, std::vector<bool>(expected.size(), true)) << "the clock runs while the box is open";
         EXPECT_FALSE(Table.Playing());
     }
-    EXPECT_EQ(Condolence, "\r\r\r　　　残念でした　　　\r\r\r");
 }
 
 // --- auto-play -------------------------------------------------------------------
@@ -750,15 +700,30 @@ TEST_F(TableTest, SweepSlidesEachCardThenPutsIt)
     };
     Table.AutoMove();
 
+    // From (626, 60) to pile 12's anchor (477, 405), a hundredth of the way a
+    // step, truncated toward zero.
+    const std::vector<TPoint> steps = {
+        {625, 63},  {624, 66},  {622, 70},  {621, 73},  {619, 77},  {618, 80},  {616, 84},  {615, 87},  {613, 91},
+        {612, 94},  {610, 97},  {609, 101}, {607, 104}, {606, 108}, {604, 111}, {603, 115}, {601, 118}, {600, 122},
+        {598, 125}, {597, 129}, {595, 132}, {594, 135}, {592, 139}, {591, 142}, {589, 146}, {588, 149}, {586, 153},
+        {585, 156}, {583, 160}, {582, 163}, {580, 166}, {579, 170}, {577, 173}, {576, 177}, {574, 180}, {573, 184},
+        {571, 187}, {570, 191}, {568, 194}, {567, 198}, {565, 201}, {564, 204}, {562, 208}, {561, 211}, {559, 215},
+        {558, 218}, {556, 222}, {555, 225}, {553, 229}, {552, 232}, {551, 235}, {549, 239}, {548, 242}, {546, 246},
+        {545, 249}, {543, 253}, {542, 256}, {540, 260}, {539, 263}, {537, 267}, {536, 270}, {534, 273}, {533, 277},
+        {531, 280}, {530, 284}, {528, 287}, {527, 291}, {525, 294}, {524, 298}, {522, 301}, {521, 304}, {519, 308},
+        {518, 311}, {516, 315}, {515, 318}, {513, 322}, {512, 325}, {510, 329}, {509, 332}, {507, 336}, {506, 339},
+        {504, 342}, {503, 346}, {501, 349}, {500, 353}, {498, 356}, {497, 360}, {495, 363}, {494, 367}, {492, 370},
+        {491, 373}, {489, 377}, {488, 380}, {486, 384}, {485, 387}, {483, 391}, {482, 394}, {480, 398}, {479, 401},
+        {477, 405},
+    };
+    ASSERT_EQ(steps.size(), 100u);
     std::vector<TViewCall> expected = {{TViewOp::Transparent, s, 1, 0, {}}};
-    const TPoint from{626, 60}, to{477, 405};
-    for (int step = 1; step <= 100; ++step) {
-        expected.push_back(
-            {TViewOp::Move, s, from.x + step * (to.x - from.x) / 100, from.y + step * (to.y - from.y) / 100, {}});
+    for (const TPoint& at : steps) {
+        expected.push_back({TViewOp::Move, s, at.x, at.y, {}});
         expected.push_back({TViewOp::Paint, s, 0, 0, {}});
     }
     expected.push_back({TViewOp::Transparent, s, 0, 0, {}});
-    expected.push_back({TViewOp::Move, s, to.x, to.y, {}});
+    expected.push_back({TViewOp::Move, s, 477, 405, {}});
     expected.push_back({TViewOp::Front, s, 0, 0, {}});
     expected.push_back({TViewOp::Show, s, 0, 0, {}});
     EXPECT_EQ(View.Calls, expected);
@@ -954,10 +919,8 @@ TEST_F(TableTest, DraggedCardStaysOnTheTableOneAxisAtATime)
         {{500, -1}, {500, 200}},  {{900, 600}, {400, 200}}, // neither: not pushed to the edge
     };
     for (const TCase& c : cases) {
-        TFakeView view;
-        TTable table(view);
-        table.SetTrump(&Deck);
-        table.InitLayout();
+        TFreshTable fresh;
+        auto& [view, deck, table] = fresh;
         table.PutCard(1, 0);
         table.CardMouseDown(0, false, 30, 40);
         // The card's corner follows the pointer minus the grab point plus half a card.

@@ -6,6 +6,8 @@
 // window twice: the game's geometry stays in its own pixels, the screenshots
 // are compared with the large card sheet.
 #include "Card.h"
+#include "card_names.h"
+#include "designed_table.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,8 @@ namespace
 
 using namespace std::chrono_literals;
 
-struct TCardFace {
-    int Suit; // 0 clubs, 1 diamonds, 2 hearts, 3 spades
-    int Rank; // 1 .. 13
-};
+using TCardFace = TIdentity;
+using card_names::Id;
 
 struct TPileTop {
     int Pile;
@@ -39,16 +39,17 @@ struct TPileTop {
     TCardFace Face;
 };
 
-// The first deal from the sorted deck: what each of the twenty piles shows on top.
-// Tableau anchors are (626 + 84 (i - 1), 40 or 330); five cards fan 20 px, so the
-// top card stands 80 px below the anchor.
-const std::array<TPileTop, 20> FirstDealTops{{
-    {1, 626, 120, {2, 7}},  {2, 710, 120, {3, 3}},   {3, 794, 120, {2, 9}},   {4, 878, 120, {2, 10}},
-    {5, 626, 410, {2, 11}}, {6, 710, 410, {3, 11}},  {7, 794, 410, {2, 13}},  {8, 878, 410, {3, 1}},
-    {9, 385, 63, {0, 10}},  {10, 477, 155, {1, 11}}, {11, 510, 280, {2, 12}}, {12, 477, 405, {3, 13}},
-    {13, 385, 497, {0, 2}}, {14, 260, 530, {1, 3}},  {15, 135, 497, {2, 4}},  {16, 43, 405, {3, 5}},
-    {17, 10, 280, {0, 6}},  {18, 43, 155, {1, 7}},   {19, 135, 63, {2, 8}},   {20, 260, 30, {3, 9}},
-}};
+// The first deal from the sorted deck: what each of the twenty piles shows on
+// top, and where.
+const std::array<TPileTop, 20> FirstDealTops = [] {
+    std::array<TPileTop, 20> tops{};
+    for (int p = 1; p <= 20; ++p) {
+        const int count = static_cast<int>(designed::FirstDeal[p].size());
+        const designed::TSpot at = designed::Spot(p, count);
+        tops[p - 1] = {p, at.X, at.Y, Id(designed::FirstDeal[p].back().Name)};
+    }
+    return tops;
+}();
 
 std::string Shell(const std::string& command, int* status = nullptr)
 {
@@ -162,6 +163,11 @@ protected:
         return true;
     }
 
+    bool Shows(const QImage& screen, designed::TSpot at, TCardFace face) const
+    {
+        return Shows(screen, at.X, at.Y, face);
+    }
+
     // Takes screenshots until the condition holds or patience runs out.
     template <typename Condition> QImage WaitFor(Condition condition, std::chrono::milliseconds patience = 5s)
     {
@@ -242,20 +248,24 @@ TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
 
     // Drag the Ace of spades (top of pile 8) over the left of the table: it
     // goes to its dial pile, on the King of spades at four o'clock (pile 12).
-    Xdo(To(878 + 30, 410 + 40) + "mousedown 1");
+    const designed::TSpot aceOfSpades = designed::Spot(8, 5), itsHour = designed::Spot(12, 2);
+    const designed::TSpot sixOfHearts = designed::Spot(8, 4);
+    Xdo(To(aceOfSpades.X + 30, aceOfSpades.Y + 40) + "mousedown 1");
     for (const auto& [x, y] : {std::pair{800, 400}, {600, 380}, {400, 340}, {300, 320}})
         Xdo(To(x, y) + "sleep 0.05");
     Xdo("mouseup 1");
-    screen = WaitFor([&](const QImage& s) { return Shows(s, 477, 405, {3, 1}); });
-    EXPECT_TRUE(Shows(screen, 477, 405, {3, 1})) << "Ace of spades on the dial";
-    EXPECT_TRUE(Shows(screen, 878, 390, {2, 6})) << "6 of hearts uncovered on pile 8";
+    screen = WaitFor([&](const QImage& s) { return Shows(s, itsHour, Id("AS")); });
+    EXPECT_TRUE(Shows(screen, itsHour, Id("AS"))) << "Ace of spades on the dial";
+    EXPECT_TRUE(Shows(screen, sixOfHearts, Id("6H"))) << "6 of hearts uncovered on pile 8";
 
     // Double-click the 9 of hearts (top of pile 3): it goes onto the 8 of hearts
     // at eleven o'clock (pile 19).
-    Xdo(To(794 + 36, 120 + 60) + "click --repeat 2 --delay 80 1");
-    screen = WaitFor([&](const QImage& s) { return Shows(s, 135, 63, {2, 9}); });
-    EXPECT_TRUE(Shows(screen, 135, 63, {2, 9})) << "9 of hearts on the dial";
-    EXPECT_TRUE(Shows(screen, 794, 100, {2, 1})) << "Ace of hearts uncovered on pile 3";
+    const designed::TSpot nineOfHearts = designed::Spot(3, 5), ninesHour = designed::Spot(19, 2);
+    const designed::TSpot aceOfHearts = designed::Spot(3, 4);
+    Xdo(To(nineOfHearts.X + 36, nineOfHearts.Y + 60) + "click --repeat 2 --delay 80 1");
+    screen = WaitFor([&](const QImage& s) { return Shows(s, ninesHour, Id("9H")); });
+    EXPECT_TRUE(Shows(screen, ninesHour, Id("9H"))) << "9 of hearts on the dial";
+    EXPECT_TRUE(Shows(screen, aceOfHearts, Id("AH"))) << "Ace of hearts uncovered on pile 3";
 
     // Give up: the message appears; closing it ends the game, and the cards vanish.
     Xdo(To(GiveUpX, GiveUpY) + "click 1");
@@ -267,7 +277,7 @@ TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
             if (top.Pile != 3 && top.Pile != 8 && top.Pile != 12 && top.Pile != 19 &&
                 Shows(s, top.Left, top.Top, top.Face))
                 return false;
-        return !Shows(s, 477, 405, {3, 1}) && !Shows(s, 135, 63, {2, 9}) && !Shows(s, 878, 390, {2, 6});
+        return !Shows(s, itsHour, Id("AS")) && !Shows(s, ninesHour, Id("9H")) && !Shows(s, sixOfHearts, Id("6H"));
     };
     screen = WaitFor(cardsGone);
     EXPECT_TRUE(cardsGone(screen)) << "cards still on the table after the give-up message closed";

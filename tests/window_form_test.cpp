@@ -7,6 +7,7 @@
 #include "TableImage.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
+#include "known_draws.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,72 +38,6 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 using namespace window_test;
 
-// A window on screen whose timer the test drives by hand and whose slides run
-// unpaced.
-template <typename TForm = TFormClock> std::unique_ptr<TForm> OpenForm(TManualClock& clock)
-{
-    auto form = std::make_unique<TForm>([&clock] { return clock.Now; });
-    form->TimerSakusei->stop();
-    form->SlidePause = {};
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-}
-
-// What a message box showed.
-struct TSeenBox {
-    std::string Title;
-    std::string Text;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons Buttons;
-    int ButtonCount = 0;
-    bool HasParent = true;
-    QPoint Centre;
-};
-
-// Answers every modal message box that opens while it lives: inspect runs while
-// a box is open, then its OK button is pressed.
-class TMessageAnswerer
-{
-public:
-    explicit TMessageAnswerer(std::function<void(QMessageBox&)> inspect = {}) : Inspect(std::move(inspect))
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (Busy || box == nullptr || !box->isVisible())
-                return;
-            TSeenBox seen;
-            seen.Title = Text(box->windowTitle());
-            seen.Text = Text(box->text());
-            seen.Icon = box->icon();
-            seen.Buttons = box->standardButtons();
-            seen.ButtonCount = static_cast<int>(box->buttons().size());
-            seen.HasParent = box->parentWidget() != nullptr;
-            seen.Centre = box->frameGeometry().center();
-            All.push_back(seen);
-            if (Inspect) {
-                Busy = true; // the inspection may run the event loop
-                Inspect(*box);
-                Busy = false;
-            }
-            box->button(QMessageBox::Ok)->click();
-        });
-        Poll.start();
-    }
-
-    int Answered() const { return static_cast<int>(All.size()); }
-    const TSeenBox& Seen() const { return All.front(); }
-
-    std::vector<TSeenBox> All;
-
-private:
-    std::function<void(QMessageBox&)> Inspect;
-    bool Busy = false;
-    QTimer Poll;
-};
-
 class FormClockTest : public ::testing::Test
 {
 protected:
@@ -111,6 +46,40 @@ protected:
     TCard* Card(int slot) const { return Form->Trump.get()->Cards[slot]; }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
     void Start() { QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); }
+    // The names of the tableau's cards, pile by pile, bottom to top.
+    std::vector<std::vector<std::string>> TableauNames() const
+    {
+        std::vector<std::vector<std::string>> tableau(8);
+        for (int p = 1; p <= 8; ++p)
+            for (int k = 1; k <= Form->Table.PileCount(p); ++k)
+                tableau[p - 1].push_back(card_names::NameIn(*Form->Trump, Form->Table.PileCards(p, k)));
+        return tableau;
+    }
+    static std::vector<std::vector<std::string>> Names(const seed_zero::TTableau& tableau)
+    {
+        std::vector<std::vector<std::string>> names;
+        for (const auto& pile : tableau)
+            names.emplace_back(pile.begin(), pile.end());
+        return names;
+    }
+    // Ends the game as the player would: a give-up, or a click on a dial card
+    // once every hour shows its own rank (laid there as records). The end
+    // message is answered; inspect runs while it is open.
+    void EndGame(bool win, std::function<void(QMessageBox&)> inspect = {})
+    {
+        TBoxWatch answer(nullptr, std::move(inspect));
+        if (win) {
+            for (int p = 9; p <= 20; ++p)
+                Form->Table.PutCard(p, Form->Trump->SlotOf((p - 8) % 4, p - 8));
+            QTest::mouseClick(Card(Form->Trump->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+        } else {
+            QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
+        }
+        ASSERT_EQ(answer.Answered(), 1);
+        ASSERT_EQ(answer.Seen[0].Text,
+                  win ? "\n\n\n　　　おめでとう　　　\n\n\n" : "\n\n\n　　　残念でした　　　\n\n\n");
+        ASSERT_FALSE(Form->Table.Playing());
+    }
     // Moves the top card of pile from onto pile to, and returns its slot.
     int MoveTop(int from, int to)
     {
@@ -283,13 +252,10 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
     // Every tick centres a face on a random point of the whole client area.
     ASSERT_EQ(Form->size(), QSize(960, 685));
 
-    for (int tick = 0; tick < 80; ++tick) {
+    // The stamps from seed 0 are known; the faces are still those of the sorted deck.
+    for (std::size_t tick = 0; tick < seed_zero::IdleStamps.size(); ++tick) {
         SCOPED_TRACE(tick);
-        TRandom replay;
-        replay.Seed = Form->Random.Seed;
-        const int x = static_cast<int>(replay.RandomBelow(960)) - 36;
-        const int y = static_cast<int>(replay.RandomBelow(685)) - 48;
-        const int c = static_cast<int>(replay.RandomBelow(52));
+        const auto [x, y, c] = seed_zero::IdleStamps[tick];
         QImage expected;
         if (tick == 0) {
             // The first tick makes the picture, white at the designed table size.
@@ -302,7 +268,6 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
         Form->TimerSakuseiTimer();
 
         ASSERT_NE(Form->Trump.get(), nullptr);
-        EXPECT_EQ(Form->Random.Seed, replay.Seed);
         QPainter painter(&expected);
         painter.drawImage(x, y, Card(c)->Picture());
         painter.end();
@@ -312,6 +277,7 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
         if (tick == 0)
             Form->DrawTable(); // from here on a teal table, so every stamp shows
     }
+    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterIdleStamps) << "three draws a tick, no more";
 }
 
 TEST(TableImage, StampsAPictureOfOtherColoursTooCutAtTheTablesEdge)
@@ -376,25 +342,20 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
     Start();
     ASSERT_NE(Form->Trump.get(), nullptr);
 
-    // Slot -> where its card stands: the dial's starting cards in slots 51 down
-    // to 40, the other forty dealt round the tableau, fanned 20 px.
-    std::array<QPoint, 52> expected{};
-    for (int j = 0; j < 12; ++j)
-        expected[51 - j] = Anchor[9 + j];
-    for (int k = 0; k < 40; ++k)
-        expected[k] = Anchor[k % 8 + 1] + QPoint(0, 20 * (k / 8));
-    for (int s = 0; s < 52; ++s) {
-        SCOPED_TRACE(s);
-        EXPECT_EQ(Card(s)->parentWidget(), Form->ImageTable);
-        EXPECT_FALSE(Card(s)->isHidden());
-        EXPECT_EQ(Card(s)->geometry(), QRect(expected[s], QSize(72, 96)));
-    }
-    // The dial's hours 1 to 12 start with 10, J, Q, K, then 2 to 9, suits in turn.
-    const int dialRanks[] = {10, 11, 12, 13, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (int j = 0; j < 12; ++j) {
-        EXPECT_EQ(Card(51 - j)->Suit, j % 4);
-        EXPECT_EQ(Card(51 - j)->Rank, dialRanks[j]);
-    }
+    // Every card of the first deal in its slot, showing its face, where its
+    // pile puts it.
+    int cards = 0;
+    for (int p = 1; p <= 20; ++p)
+        for (std::size_t k = 1; k <= designed::FirstDeal[p].size(); ++k) {
+            const auto [name, s] = designed::FirstDeal[p][k - 1];
+            SCOPED_TRACE(testing::Message() << name << ", pile " << p << " position " << k);
+            EXPECT_EQ(card_names::NameOf({Card(s)->Suit, Card(s)->Rank}), name);
+            EXPECT_EQ(Card(s)->parentWidget(), Form->ImageTable);
+            EXPECT_FALSE(Card(s)->isHidden());
+            EXPECT_EQ(Card(s)->geometry(), QRect(Spot(p, static_cast<int>(k)), QSize(72, 96)));
+            ++cards;
+        }
+    EXPECT_EQ(cards, 52);
     EXPECT_TRUE(Form->Table.Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     EXPECT_EQ(Text(Form->ButtonJidou->text()), "自動");
@@ -402,12 +363,10 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
 
 TEST_F(FormClockTest, NewGameBeforeTheFirstTickShufflesAFreshDeckWithTheWindowsRandomSource)
 {
-    TRandom replay;
-    for (int n = 51; n >= 1; --n)
-        replay.RandomBelow(n + 1);
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     ASSERT_NE(Form->Trump.get(), nullptr);
-    EXPECT_EQ(Form->Random.Seed, replay.Seed);
+    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterFirstShuffle);
+    EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameFirstDeal));
     EXPECT_TRUE(Form->Table.Playing());
 }
 
@@ -435,7 +394,7 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     std::string shownWhileOpen;
     bool playingWhileOpen = false;
     Form->TimerSakusei->start();
-    TMessageAnswerer answer([&](QMessageBox&) {
+    TBoxWatch answer(nullptr, [&](QMessageBox&) {
         Time.Now = started + 65s;
         QTest::qWait(50); // the box's own event loop keeps the timer ticking
         shownWhileOpen = Text(Form->PanelTime->text());
@@ -445,14 +404,14 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     Form->TimerSakusei->stop();
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
-    EXPECT_EQ(answer.Seen().Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
-    EXPECT_EQ(answer.Seen().ButtonCount, 1);
-    EXPECT_FALSE(answer.Seen().HasParent);
+    EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000残念でした\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen[0].Title, "window_form_test") << "the name of the program file";
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
+    EXPECT_EQ(answer.Seen[0].ButtonCount, 1);
+    EXPECT_FALSE(answer.Seen[0].HasParent);
     const QPoint screenCentre = Form->screen()->availableGeometry().center();
-    EXPECT_LE((answer.Seen().Centre - screenCentre).manhattanLength(), 4);
+    EXPECT_LE((answer.Seen[0].Centre - screenCentre).manhattanLength(), 4);
     EXPECT_EQ(shownWhileOpen, "  1分 5秒");
     EXPECT_TRUE(playingWhileOpen);
     EXPECT_FALSE(Form->Table.Playing());
@@ -471,30 +430,85 @@ TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
     for (int p = 9; p <= 20; ++p)
         Form->Table.PutCard(p, Form->Trump.get()->SlotOf((p - 8) % 4, p - 8));
     QColor colourWhileOpen;
-    TMessageAnswerer answer([&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
+    TBoxWatch answer(nullptr, [&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
     // A press and release on a dial card: nothing moves, the win test runs.
     QTest::mouseClick(Card(Form->Trump.get()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(colourWhileOpen, clFuchsia);
     EXPECT_EQ(PanelTimeColour(), clFuchsia);
     EXPECT_FALSE(Form->Table.Playing());
 }
 
-// Watches the slides of an auto-play sweep.
-class TWatchedForm : public TFormClock
+TEST_F(FormClockTest, TimePanelKeepsItsLastValueOnceTheEndMessageCloses)
 {
-public:
-    using TFormClock::TFormClock;
-    void ShowSlideStep(int s) override
-    {
-        CaptionsDuringSlides.push_back(Text(ButtonJidou->text()));
-        TFormClock::ShowSlideStep(s);
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a give-up");
+        Form = OpenForm(Time);
+        Start();
+        const SteadyClock::time_point started = Time.Now;
+        Time.Now = started + 65s;
+        Form->TimerSakuseiTimer();
+        ASSERT_EQ(Text(Form->PanelTime->text()), "  1分 5秒");
+
+        // The clock runs on while the message is open ...
+        ASSERT_NO_FATAL_FAILURE(EndGame(win, [&](QMessageBox&) {
+            Time.Now = started + 72s;
+            Form->TimerSakuseiTimer();
+        }));
+        EXPECT_EQ(Text(Form->PanelTime->text()), "  1分12秒");
+        // ... and stops once it is closed: the idle ticks after it leave the
+        // last time shown, in the colour the game ended with.
+        for (const SteadyClock::duration later :
+             {SteadyClock::duration{73s}, SteadyClock::duration{10min}, SteadyClock::duration{2h}}) {
+            Time.Now = started + later;
+            Form->TimerSakuseiTimer();
+            EXPECT_EQ(Text(Form->PanelTime->text()), "  1分12秒");
+        }
+        EXPECT_EQ(PanelTimeColour(), win ? clFuchsia : clSilver);
     }
-    std::vector<std::string> CaptionsDuringSlides;
-};
+}
+
+TEST_F(FormClockTest, CardsVanishAtTheNextTickAfterAWinAsAfterAGiveUp)
+{
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a give-up");
+        Form = OpenForm(Time);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(EndGame(win));
+        // Until the next tick the table shows the game as it ended.
+        for (const TCard* card : Form->Trump->Cards)
+            EXPECT_FALSE(card->isHidden()) << "slot " << card->Tag();
+        Form->TimerSakuseiTimer();
+        for (const TCard* card : Form->Trump->Cards)
+            EXPECT_TRUE(card->isHidden()) << "slot " << card->Tag();
+    }
+}
+
+TEST_F(FormClockTest, NewGameAfterAnEarlierGameShufflesTheDeckInTheOrderThatDealLeftIt)
+{
+    // Five idle ticks draw fifteen numbers. The start deals the sorted deck,
+    // which moves the dial's starting cards into slots 51 down to 40; a move
+    // and a give-up later, 「新しいゲーム」 shuffles the deck in that order,
+    // not a sorted one.
+    for (int tick = 0; tick < 5; ++tick)
+        Form->TimerSakuseiTimer();
+    Start();
+    TMouse mouse(*Form);
+    mouse.DoubleClick(Card(SlotOf(*Form, "AS")), {36, 48});
+    ASSERT_EQ(Form->Table.CardPlace(SlotOf(*Form, "AS")).Pile, 12);
+    ASSERT_NO_FATAL_FAILURE(EndGame(false));
+
+    QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
+    EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameAfterFiveTicksAndAStart));
+    for (int hour = 1; hour <= 12; ++hour) {
+        ASSERT_EQ(Form->Table.PileCount(8 + hour), 1);
+        EXPECT_EQ(card_names::NameIn(*Form->Trump, Form->Table.PileCards(8 + hour, 1)), designed::StartingCard(hour));
+    }
+    EXPECT_TRUE(Form->Table.Playing());
+}
 
 TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
 {
@@ -502,13 +516,15 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     auto form = OpenForm<TWatchedForm>(time);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
     TTable& table = form->Table;
+    std::vector<std::string> captionsDuringSlides;
+    form->OnSlideStep = [&](int, int) { captionsDuringSlides.push_back(Text(form->ButtonJidou->text())); };
 
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
 
     EXPECT_TRUE(table.AutoMode());
     EXPECT_EQ(Text(form->ButtonJidou->text()), "手動");
-    ASSERT_FALSE(form->CaptionsDuringSlides.empty()) << "the sorted deal has cards that fit the dial";
-    for (const std::string& caption : form->CaptionsDuringSlides)
+    ASSERT_FALSE(captionsDuringSlides.empty()) << "the sorted deal has cards that fit the dial";
+    for (const std::string& caption : captionsDuringSlides)
         EXPECT_EQ(caption, "手動");
     int onDial = 0;
     for (int p = 9; p <= 20; ++p)
@@ -526,14 +542,77 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     for (int p = 1; p <= 20; ++p)
         for (int k = 1; k <= table.PileCount(p); ++k) {
             const TCard* card = form->Trump.get()->Cards[table.PileCards(p, k)];
-            const QPoint fan = p <= 8 ? QPoint(0, 20 * (k - 1)) : QPoint();
-            EXPECT_EQ(card->pos(), Anchor[p] + fan) << "pile " << p << " position " << k;
+            EXPECT_EQ(card->pos(), Spot(p, k)) << "pile " << p << " position " << k;
             EXPECT_FALSE(card->Transparent());
         }
 
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
     EXPECT_FALSE(table.AutoMode());
     EXPECT_EQ(Text(form->ButtonJidou->text()), "自動");
+}
+
+TEST(FormClockAuto, ACardSlidingFromTheRightHandColumnPassesUnderTheFansPutAfterIt)
+{
+    TManualClock time;
+    auto form = OpenForm<TWatchedForm>(time);
+    QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+    ASSERT_TRUE(form->MemoRule->isHidden());
+    TTable& table = form->Table;
+    TTrump& deck = *form->Trump;
+    // Pile 3 is put again card by card, so that its fan now lies over the
+    // 10 of hearts on top of pile 4, which was dealt after it.
+    std::vector<int> pile3;
+    for (int k = 1; k <= 5; ++k)
+        pile3.push_back(table.PileCards(3, k));
+    for (int k = 0; k < 5; ++k)
+        table.TakeCard(3);
+    for (int s : pile3)
+        table.PutCard(3, s);
+    const int tenOfHearts = SlotOf(*form, "TH");
+    const int aceOfHearts = SlotOf(*form, "AH");
+    ASSERT_EQ(table.PileCards(4, 5), tenOfHearts);
+    ASSERT_EQ(table.PileCards(3, 4), aceOfHearts);
+
+    // Auto-play sends 9H from pile 3 to eleven o'clock, then 10H after it:
+    // from (878, 120) to (135, 63), crossing pile 3. Its tenth step stands
+    // at (804, 115), under the Ace of hearts at (794, 100) from x 804 to 865
+    // and y 115 to 195.
+    QImage shot;
+    QPoint at;
+    form->OnSlideStep = [&](int s, int step) {
+        if (s == tenOfHearts && step == 10) {
+            at = deck.Cards[s]->pos();
+            shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    };
+    QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
+    form->OnSlideStep = nullptr;
+    ASSERT_FALSE(shot.isNull()) << "the 10 of hearts never slid";
+    ASSERT_EQ(at, QPoint(804, 115));
+
+    const QRect sliding(at, QSize(CardWidth, CardHeight));
+    const QRect ace(Spot(3, 4), QSize(CardWidth, CardHeight));
+    const QImage tenFace = deck.Cards[tenOfHearts]->Picture().convertToFormat(QImage::Format_RGB32);
+    const QImage aceFace = deck.Cards[aceOfHearts]->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = tenFace.pixel(0, CardHeight - 1) & RGB_MASK;
+    int covered = 0, tenShows = 0;
+    for (int y = sliding.top(); y <= sliding.bottom(); ++y)
+        for (int x = sliding.left(); x <= sliding.right(); ++x) {
+            const QPoint onWindow = form->ImageTable->mapTo(form.get(), QPoint(x, y));
+            const QRgb seen = shot.pixel(onWindow) & RGB_MASK;
+            if (ace.contains(x, y)) {
+                // The fan put after it lies over the sliding card.
+                ASSERT_EQ(seen, aceFace.pixel(x - ace.left(), y - ace.top()) & RGB_MASK) << x << ", " << y;
+                ++covered;
+            } else {
+                // Elsewhere the sliding card shows, see-through over the table.
+                const QRgb face = tenFace.pixel(x - sliding.left(), y - sliding.top()) & RGB_MASK;
+                ASSERT_EQ(seen, face == paper ? clTeal.rgb() & RGB_MASK : face) << x << ", " << y;
+                tenShows += face == paper ? 0 : 1;
+            }
+        }
+    EXPECT_EQ(covered, 62 * 81);
+    EXPECT_GT(tenShows, 0);
 }
 
 // Collects the lines of the "tovrel.perf" logging category while it lives,
@@ -762,7 +841,7 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
     EXPECT_EQ(Card(twelfth)->visibleRegion().boundingRect(), Card(twelfth)->rect());
 
     // Once the cards are hidden the table fits the window again.
-    TMessageAnswerer answer;
+    TBoxWatch answer;
     QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
     Form->TimerSakuseiTimer();
     QCoreApplication::processEvents();
@@ -771,33 +850,6 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
 }
 
 // --- dragging cards ---------------------------------------------------------------------
-
-// Presses, moves and releases go through the window as a real mouse's would, so
-// the press's implicit grab is what brings the moves to the card.
-class TMouse
-{
-public:
-    explicit TMouse(TFormClock& form) : Form(form) {}
-    QPoint OnWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(&Form, at); }
-    void Press(const QWidget* widget, QPoint at, Qt::MouseButton button)
-    {
-        Button = button;
-        Where = OnWindow(widget, at);
-        QTest::mousePress(Form.windowHandle(), button, {}, Where);
-    }
-    // Moves the pointer to (x, y) on the table.
-    void MoveOnTable(int x, int y)
-    {
-        Where = OnWindow(Form.ImageTable, QPoint(x, y));
-        QTest::mouseMove(Form.windowHandle(), Where);
-    }
-    void Release() { QTest::mouseRelease(Form.windowHandle(), Button, {}, Where); }
-
-private:
-    TFormClock& Form;
-    Qt::MouseButton Button = Qt::LeftButton;
-    QPoint Where;
-};
 
 TEST_F(FormClockTest, EveryMouseButtonDragsACard)
 {
@@ -808,9 +860,9 @@ TEST_F(FormClockTest, EveryMouseButtonDragsACard)
         // Grabbed at its middle, the card's corner follows the pointer.
         mouse.Press(Card(39), QPoint(36, 48), button);
         EXPECT_TRUE(Form->Table.Dragging());
-        mouse.MoveOnTable(700, 200);
+        mouse.MoveTo({700, 200});
         EXPECT_EQ(Card(39)->pos(), QPoint(700, 200));
-        mouse.MoveOnTable(705, 210);
+        mouse.MoveTo({705, 210});
         EXPECT_EQ(Card(39)->pos(), QPoint(705, 210));
         mouse.Release();
         EXPECT_FALSE(Form->Table.Dragging());
@@ -827,7 +879,7 @@ TEST_F(FormClockTest, DragsStayInsideTheVisiblePartOfTheTable)
         TMouse mouse(*Form);
         mouse.Press(Card(slot), QPoint(36, 48), Qt::LeftButton);
         for (const TStep& step : steps) {
-            mouse.MoveOnTable(step.To.x(), step.To.y());
+            mouse.MoveTo(step.To);
             EXPECT_EQ(Card(slot)->pos(), step.Expected) << "to " << step.To.x() << ", " << step.To.y();
         }
         mouse.Release();
@@ -919,15 +971,15 @@ TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
             ++reached;
         };
         QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
-        TMessageAnswerer answer;
+        TBoxWatch answer;
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered() == 2; }, 5000));
 
-        for (const TSeenBox& seen : answer.All) {
+        for (const TBoxWatch::TSeen& seen : answer.Seen) {
             EXPECT_EQ(seen.Text, c.Shown);
             EXPECT_EQ(seen.Icon, QMessageBox::Critical);
             EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
             EXPECT_EQ(seen.ButtonCount, 1);
-            EXPECT_EQ(seen.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+            EXPECT_EQ(seen.Title, "window_form_test");
         }
         EXPECT_EQ(reached, 0);
         // The program goes on: the next event is handled as usual.
@@ -949,21 +1001,21 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     ASSERT_EQ(Form->Table.PileCount(5), 17);
     ASSERT_EQ(Card(39)->Rank, 1);
 
-    TMessageAnswerer answer;
+    TBoxWatch answer;
     TMouse mouse(*Form);
     mouse.Press(Card(39), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveOnTable(630, 400);
+    mouse.MoveTo({630, 400});
     mouse.Release();
 
     ASSERT_EQ(answer.Answered(), 1);
-    EXPECT_EQ(answer.Seen().Text, "範囲チェックエラー.");
-    EXPECT_EQ(answer.Seen().Icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.Seen().Buttons, QMessageBox::Ok);
+    EXPECT_EQ(answer.Seen[0].Text, "範囲チェックエラー.");
+    EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
     EXPECT_FALSE(Form->Table.Dragging());
     EXPECT_EQ(Form->Table.PileCount(5), 17);
     // The window still answers the player.
     mouse.Press(Card(38), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveOnTable(700, 200);
+    mouse.MoveTo({700, 200});
     EXPECT_EQ(Card(38)->pos(), QPoint(700, 200));
     mouse.Release();
     QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);

@@ -5,6 +5,7 @@
 // while every place and size the game works with stays in the window's own
 // pixels.
 #include "TovrelU.h"
+#include "known_draws.h"
 #include "picture_difference.h"
 #include "window_test_support.h"
 
@@ -79,10 +80,8 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
         const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
         // The game's geometry: a top card stands where the rules put it, at the
         // card's size in window pixels, whatever the screen.
-        // (Tableau piles fan their cards 20 pixels apart.)
         const QPoint at = card->mapTo(Form.get(), QPoint(0, 0));
-        const int fan = p <= 8 ? 20 * (table.PileCount(p) - 1) : 0;
-        EXPECT_EQ(at, Anchor[static_cast<std::size_t>(p)] + QPoint(0, fan)) << "pile " << p;
+        EXPECT_EQ(at, Spot(p, table.PileCount(p))) << "pile " << p;
         EXPECT_EQ(card->size(), QSize(CardWidth, CardHeight));
 
         const QImage seen = Seen(shot, at);
@@ -97,21 +96,13 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
 
 TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
 {
-    // Replay the timer's three draws on a copy of the random source to know
-    // where the next tick stamps which card; tick until a stamp lies wholly on
-    // the table picture.
-    Form->TimerSakuseiTimer(); // the first tick makes the deck
-    int x = -1, y = -1, c = 0;
-    for (int tick = 0; tick < 100; ++tick) {
-        TRandom next = Form->Random;
-        x = static_cast<int>(next.RandomBelow(Form->width())) - CardWidth / 2;
-        y = static_cast<int>(next.RandomBelow(Form->height())) - CardHeight / 2;
-        c = static_cast<int>(next.RandomBelow(SlotCount));
-        Form->TimerSakuseiTimer();
-        if (x >= 0 && y >= 0 && x + CardWidth <= 960 && y + CardHeight <= 644)
-            break;
-    }
-    ASSERT_GE(x, 0);
+    // The second tick from seed 0 stamps the face of slot 34 wholly on the
+    // table picture (the first reaches past its corner), in window pixels
+    // whatever the screen: the window keeps its designed size.
+    const auto [x, y, c] = seed_zero::IdleStamps[1];
+    ASSERT_EQ(Form->size(), QSize(960, 685));
+    Form->TimerSakuseiTimer();
+    Form->TimerSakuseiTimer();
     const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(c)];
     const QImage face = Cell(card->Suit, card->Rank, Scale);
 

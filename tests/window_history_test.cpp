@@ -3,7 +3,7 @@
 #include "HintFrame.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
-#include "game_winning_line.h"
+#include "designed_table.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -55,23 +55,14 @@ class History : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TFormClock>([this] { return Clock.Now; });
-        Form->TimerSakusei->stop();
-        Form->SlidePause = {};
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form = OpenForm(Clock);
         QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); // the sorted deck's deal
         ASSERT_TRUE(Form->Table.Playing());
         Form->setFocus(); // as after the rules text was clicked away
     }
 
     TCard* Card(int s) const { return Form->Trump->Cards[s]; }
-    int Slot(const char* name) const
-    {
-        const std::string ranks = "A23456789TJQK", suits = "CDHS";
-        return Form->Trump->SlotOf(static_cast<int>(suits.find(name[1])), static_cast<int>(ranks.find(name[0])) + 1);
-    }
+    int Slot(const char* name) const { return SlotOf(*Form, name); }
     int Top(int p) const { return Form->Table.PileCards(p, Form->Table.PileCount(p)); }
 
     TTableShot Shot() const
@@ -95,10 +86,7 @@ protected:
     }
 
     // A double-click on the card, as the player sends it to the dial.
-    void DoubleClick(int s)
-    {
-        QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, Card(s)->mapTo(Form.get(), QPoint(30, 30)));
-    }
+    void DoubleClick(int s) { TMouse(*Form).DoubleClick(Card(s), QPoint(30, 30)); }
     void Keys(QKeySequence keys)
     {
         QTest::keySequence(Form.get(), keys);
@@ -109,23 +97,6 @@ protected:
 
     TManualClock Clock;
     std::unique_ptr<TFormClock> Form;
-};
-
-// Answers the message boxes that open, remembering their texts and titles.
-struct TBoxes {
-    std::vector<std::pair<std::string, std::string>> Seen; // title, text
-    QTimer Poll;
-    TBoxes()
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-                Seen.emplace_back(Text(box->windowTitle()), Text(box->text()));
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        Poll.start();
-    }
 };
 
 TEST_F(History, UndoAndRedoOfAMoveRestoreTheTableExactly)
@@ -234,11 +205,11 @@ TEST_F(History, ADropBackWhereTheCardLayIsNoStep)
 
 TEST_F(History, ARedoThatCompletesTheDialWinsTheGame)
 {
-    TBoxes boxes;
+    TBoxWatch boxes;
     // The winning line but its last move, with the table's own mouse handling.
     TTable& table = Form->Table;
-    for (std::size_t i = 0; i + 1 < SortedDealWin.size(); ++i) {
-        const auto& [name, to] = SortedDealWin[i];
+    for (std::size_t i = 0; i + 1 < designed::SortedDealWin.size(); ++i) {
+        const auto& [name, to] = designed::SortedDealWin[i];
         const int s = Slot(name);
         ASSERT_TRUE(table.IsTopCard(s)) << name;
         if (IsDial(to)) {
@@ -258,9 +229,9 @@ TEST_F(History, ARedoThatCompletesTheDialWinsTheGame)
     // The last card sent to the dial by the second press of a double-click:
     // the dial is complete, but the win is seen only at the release. Taken
     // back before it, the release finds no win; done again, it wins.
-    const int last = Slot(SortedDealWin.back().first);
+    const int last = Slot(designed::SortedDealWin.back().first);
     table.CardMouseDown(last, true, 30, 40);
-    ASSERT_EQ(table.CardPlace(last).Pile, SortedDealWin.back().second);
+    ASSERT_EQ(table.CardPlace(last).Pile, designed::SortedDealWin.back().second);
     Undo();
     table.CardMouseUp(last);
     EXPECT_TRUE(table.Playing());
@@ -268,7 +239,7 @@ TEST_F(History, ARedoThatCompletesTheDialWinsTheGame)
     Redo();
     EXPECT_FALSE(table.Playing());
     ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_EQ(boxes.Seen[0].second,
+    EXPECT_EQ(boxes.Seen[0].Text,
               Text(QString::fromUtf8("\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n")));
     EXPECT_EQ(Form->PanelTime->palette().color(QPalette::Window), QColor(255, 0, 255));
     EXPECT_FALSE(table.CanUndo()) << "a win clears the history";
@@ -363,12 +334,12 @@ TEST_F(History, AHintInALostPositionSaysSo)
     for (int p = 1; p <= PileTotal; ++p)
         for (const char* name : piles[p - 1])
             table.PutCard(p, Slot(name));
-    TBoxes boxes;
+    TBoxWatch boxes;
     Keys(QKeySequence(Qt::Key_H));
     QTest::qWait(50);
     ASSERT_EQ(boxes.Seen.size(), 1u);
-    EXPECT_EQ(boxes.Seen[0].second, "この局面からはもう揃いません。");
-    EXPECT_EQ(boxes.Seen[0].first, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(boxes.Seen[0].Text, "この局面からはもう揃いません。");
+    EXPECT_EQ(boxes.Seen[0].Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
     EXPECT_FALSE(Form->Hint->isVisible());
 }
 

@@ -6,7 +6,7 @@
 // (WindowTestMain.cpp).
 #include "TovrelApp.h"
 #include "TovrelU.h"
-#include "game_winning_line.h"
+#include "designed_table.h"
 
 #include <gtest/gtest.h>
 
@@ -469,8 +469,8 @@ TEST_F(KeysTest, WholeGameFromTheSortedDealWonWithTheKeyboardAlone)
     ASSERT_TRUE(Table().Playing());
     ASSERT_TRUE(Form->MemoRule->isHidden());
 
-    for (std::size_t i = 0; i < SortedDealWin.size(); ++i) {
-        const auto& [name, to] = SortedDealWin[i];
+    for (std::size_t i = 0; i < designed::SortedDealWin.size(); ++i) {
+        const auto& [name, to] = designed::SortedDealWin[i];
         SCOPED_TRACE(testing::Message() << "move " << i + 1 << ": " << name << " to pile " << to);
         ASSERT_TRUE(boxes.Seen.empty()) << "won before the last move";
         const int s = Slot(name);

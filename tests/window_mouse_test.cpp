@@ -6,7 +6,7 @@
 // (WindowTestMain.cpp).
 #include "TovrelApp.h"
 #include "TovrelU.h"
-#include "game_winning_line.h"
+#include "designed_table.h"
 #include "window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,72 +30,6 @@ namespace
 
 using namespace std::chrono_literals;
 using namespace window_test;
-
-// Where the card at position k of pile p stands: fanned 20 px down on the
-// tableau, stacked on the dial.
-QPoint Spot(int p, int k)
-{
-    return p <= 8 ? Anchor[p] + QPoint(0, 20 * (k - 1)) : Anchor[p];
-}
-
-TPlace Place(int p, int k)
-{
-    return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
-}
-
-// The window, noting every slide of an auto-play sweep and whether a drag was
-// still under way when it began.
-class TWatchedForm : public TFormClock
-{
-public:
-    using TFormClock::TFormClock;
-    struct TSlide {
-        int Slot;
-        bool WhileDragging;
-    };
-    std::vector<TSlide> Slides;
-
-    void SetCardTransparent(int s, bool on) override
-    {
-        if (on)
-            Slides.push_back({s, Table.Dragging()});
-        TFormClock::SetCardTransparent(s, on);
-    }
-};
-
-// Every message box that opens: what it showed and the time panel's colour
-// meanwhile; then its OK button is pressed.
-class TBoxWatch
-{
-public:
-    struct TSeen {
-        std::string Title;
-        std::string Text;
-        QMessageBox::Icon Icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons Buttons;
-        QColor PanelColour;
-    };
-
-    explicit TBoxWatch(const QWidget* panel) : Panel(panel)
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            Seen.push_back({Text(box->windowTitle()), Text(box->text()), box->icon(), box->standardButtons(),
-                            Panel->palette().color(QPalette::Window)});
-            box->button(QMessageBox::Ok)->click();
-        });
-        Poll.start();
-    }
-
-    std::vector<TSeen> Seen;
-
-private:
-    const QWidget* Panel;
-    QTimer Poll;
-};
 
 // Which card received which mouse event, in order.
 class TMouseLog : public QObject
@@ -125,59 +59,6 @@ protected:
     }
 };
 
-// The player's mouse: everything goes to the window as the system would send
-// it, positions mapped through the widgets (the table sits in a scroll area).
-class TMouse
-{
-public:
-    explicit TMouse(TFormClock& form) : Form(form) {}
-
-    // A dragged card rides half a card right of and below the point where it
-    // was grabbed: its corner is the pointer less the grab point plus (36, 48).
-    static QPoint PointerFor(QPoint corner, QPoint grab) { return corner + grab - QPoint(36, 48); }
-
-    void Click(const QWidget* widget)
-    {
-        QTest::mouseClick(Window(), Qt::LeftButton, {}, widget->mapTo(&Form, widget->rect().center()));
-    }
-    void Press(const TCard* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Pointer = card->mapTo(&Form, at);
-        QTest::mousePress(Window(), button, {}, Pointer);
-    }
-    // Moves the pointer to (x, y) on the table.
-    void MoveTo(QPoint onTable)
-    {
-        Pointer = Form.ImageTable->mapTo(&Form, onTable);
-        QTest::mouseMove(Window(), Pointer);
-    }
-    void Release(Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(Window(), button, {}, Pointer); }
-    // Grabs card at grab and lets it go once its corner stands at corner.
-    void Drag(const TCard* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Press(card, grab, button);
-        MoveTo(PointerFor(corner, grab));
-        Release(button);
-    }
-    // Press and release where the pointer is: the card is dropped where it lies.
-    void ClickInPlace(const TCard* card, QPoint at)
-    {
-        Press(card, at);
-        Release();
-    }
-    void DoubleClick(const TCard* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Pointer = card->mapTo(&Form, at);
-        QTest::mouseDClick(Window(), button, {}, Pointer);
-    }
-
-private:
-    QWindow* Window() const { return Form.windowHandle(); }
-
-    TFormClock& Form;
-    QPoint Pointer;
-};
-
 // Everything a press could change: the cards' places on screen and in the
 // stacking order, and the table's records.
 struct TTableShot {
@@ -199,12 +80,7 @@ protected:
     void Open()
     {
         Boxes.reset();
-        Form = std::make_unique<TWatchedForm>([this] { return Time.Now; });
-        Form->TimerSakusei->stop();
-        Form->SlidePause = {};
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form = OpenForm<TWatchedForm>(Time);
         Mouse = std::make_unique<TMouse>(*Form);
         Boxes = std::make_unique<TBoxWatch>(Form->PanelTime);
     }
@@ -220,13 +96,7 @@ protected:
 
     TTable& Table() { return Form->Table; }
     TCard* Card(int s) const { return Form->Trump.get()->Cards.at(s); }
-    // "9H" is the 9 of hearts, "TC" the 10 of clubs.
-    int Slot(const std::string& name) const
-    {
-        const auto rank = std::string("A23456789TJQK").find(name.at(0));
-        const auto suit = std::string("CDHS").find(name.at(1));
-        return Form->Trump.get()->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
-    }
+    int Slot(const std::string& name) const { return SlotOf(*Form, name); }
     TCard* Card(const std::string& name) const { return Card(Slot(name)); }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
 
@@ -270,10 +140,8 @@ protected:
     std::unique_ptr<TBoxWatch> Boxes;
 };
 
-// In the sorted deal the piles read, bottom to top:
-//   1: AC 9C 4D QD 7H   2: 2S TS 5D KD 3S   3: 3C JC 6D AH 9H   4: 4C QC 4S 2H TH
-//   5: 5C KC 8D 3H JH   6: 6S AD 9D 7S JS   7: 7C 2D TD 5H KH   8: 8C 8S QS 6H AS
-// and the dial, one o'clock to twelve: TC JD QH KS 2C 3D 4H 5S 6C 7D 8H 9S.
+// The tests start from the first deal of the sorted deck, which
+// designed_table.h writes out pile by pile.
 
 // --- dropping a dragged card -------------------------------------------------------
 
@@ -662,6 +530,47 @@ TEST_F(MouseTest, SecondButtonPressedDuringADragTakesNoSecondCard)
     }
 }
 
+TEST_F(MouseTest, StartFromTheKeyboardDuringADragPutsTheCardBackAndDealsAfresh)
+{
+    // A game under way: the Ace of spades went to four o'clock. Then 10H is
+    // held over JH of pile 5, where it would fit, and the player, who tabbed to
+    // 「ゲーム開始」, presses Space before letting go.
+    Deal();
+    Mouse->DoubleClick(Card("AS"), {36, 48});
+    ASSERT_EQ(Table().CardPlace(Slot("AS")).Pile, 12);
+    const int s = Slot("TH");
+    Mouse->Press(Card(s), {36, 48});
+    Mouse->MoveTo(TMouse::PointerFor({640, 420}, {36, 48}));
+    ASSERT_TRUE(Table().Dragging());
+    ASSERT_EQ(Card(s)->pos(), QPoint(640, 420));
+
+    Form->ButtonStart->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->ButtonStart, Qt::Key_Space);
+    EXPECT_FALSE(Table().Dragging()) << "the deal ended the drag";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the card let go of the mouse";
+
+    // The rest of the gesture moves and drops nothing.
+    Mouse->MoveTo(TMouse::PointerFor({300, 300}, {36, 48}));
+    Mouse->Release();
+    EXPECT_FALSE(Table().Dragging());
+
+    // The fresh deal: every card once, on its pile of the first deal.
+    int cards = 0;
+    for (int p = 1; p <= 20; ++p) {
+        ASSERT_EQ(Table().PileCount(p), static_cast<int>(designed::FirstDeal[p].size())) << "pile " << p;
+        for (int k = 1; k <= Table().PileCount(p); ++k) {
+            SCOPED_TRACE(testing::Message() << "pile " << p << " position " << k);
+            const int dealt = designed::FirstDeal[p][k - 1].Slot;
+            ExpectLiesOn(dealt, p, k);
+            EXPECT_EQ(card_names::NameOf({Card(dealt)->Suit, Card(dealt)->Rank}), designed::FirstDeal[p][k - 1].Name);
+            ++cards;
+        }
+    }
+    EXPECT_EQ(cards, 52);
+    EXPECT_TRUE(Table().Playing());
+    EXPECT_TRUE(Boxes->Seen.empty());
+}
+
 // --- auto-play -------------------------------------------------------------------------
 
 TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
@@ -680,7 +589,7 @@ TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
     std::vector<std::string> slid;
     for (const TWatchedForm::TSlide& slide : Form->Slides) {
         const TCard* card = Card(slide.Slot);
-        slid.push_back(std::string{"A23456789TJQK"[card->Rank - 1], "CDHS"[card->Suit]});
+        slid.push_back(card_names::NameOf({card->Suit, card->Rank}));
         EXPECT_TRUE(slide.WhileDragging) << slid.back() << " slid after the drag had ended";
     }
     const std::vector<std::string> expected{"KD", "5D", "6D", "TS", "JC", "JS", "QS", "2S",
@@ -706,8 +615,8 @@ TEST_F(MouseTest, WholeGameFromTheSortedDealWonWithTheMouseAlone)
 
     // Moves onto the tableau are drags to the pile's place, moves to the dial
     // double-clicks.
-    for (std::size_t i = 0; i < SortedDealWin.size(); ++i) {
-        const auto& [name, to] = SortedDealWin[i];
+    for (std::size_t i = 0; i < designed::SortedDealWin.size(); ++i) {
+        const auto& [name, to] = designed::SortedDealWin[i];
         SCOPED_TRACE(testing::Message() << "move " << i + 1 << ": " << name << " to pile " << to);
         const int s = Slot(name);
         ASSERT_TRUE(Table().IsTopCard(s));
@@ -719,7 +628,7 @@ TEST_F(MouseTest, WholeGameFromTheSortedDealWonWithTheMouseAlone)
         ASSERT_EQ(Table().CardPlace(s), Place(to, pos));
         ASSERT_EQ(Card(s)->pos(), Spot(to, pos));
         ASSERT_FALSE(Table().Dragging());
-        if (i + 1 < SortedDealWin.size()) {
+        if (i + 1 < designed::SortedDealWin.size()) {
             ASSERT_TRUE(Boxes->Seen.empty()) << "won before the last move";
         }
     }
@@ -731,7 +640,6 @@ TEST_F(MouseTest, WholeGameFromTheSortedDealWonWithTheMouseAlone)
     EXPECT_EQ(box.Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
     EXPECT_EQ(box.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.Buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
     EXPECT_EQ(box.Title, "window_mouse_test");
     EXPECT_EQ(box.PanelColour, clFuchsia) << "the panel turns before the message shows";
     EXPECT_EQ(PanelTimeColour(), clFuchsia);

@@ -24,12 +24,7 @@ class RulesText : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TFormClock>([this] { return Clock.Now; });
-        Form->TimerSakusei->stop();
-        Form->SlidePause = {};
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form = OpenForm(Clock);
         ASSERT_TRUE(Form->MemoRule->hasFocus());
     }
 

@@ -1,9 +1,11 @@
 // The random-input soak: the real window, driven by a long, seeded stream of
 // random mouse presses, moves, releases and double-clicks with all three buttons,
-// button clicks, auto-play toggles, timer ticks and resizes, delivered through
-// Qt's own event routing. After every event the table's records must still hold
-// each card exactly once, and after every release no drag may be left running.
-// Message boxes are answered as soon as they open.
+// button clicks, buttons pressed from the keyboard (often in the middle of a
+// drag), auto-play toggles, timer ticks and resizes, delivered through Qt's own
+// event routing. After every event the table's records must still hold each
+// card exactly once; after every release, and after every start, new game and
+// give-up, no drag may be left running; and at no window size may an error box
+// appear. Message boxes are answered as soon as they open.
 //
 // The stream is fixed by its seed; both are printed, so a failure can be
 // replayed: TOVREL_SOAK_SEED=<seed> TOVREL_SOAK_EVENTS=<n> window_soak_test
@@ -11,6 +13,7 @@
 // scripts/soak.sh runs longer soaks).
 #include "Table.h"
 #include "TovrelU.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include <string>
 
 using namespace rules;
+using window_test::TBoxWatch;
 
 namespace
 {
@@ -41,20 +45,13 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-// Answers every message box the moment it is shown, and remembers the error
-// boxes (those with the error icon). Context menus (a right click on a scroll
-// bar or on the rules text) are closed likewise.
-class TBoxAnswerer : public QObject
+// With TOVREL_SOAK_TRACE set: where each press, release and double-click went.
+class TMouseTrace : public QObject
 {
-public:
-    int ErrorBoxes = 0;
-    int EndMessages = 0;
-    std::string LastError;
-
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (Tracing &&
-            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
              event->type() == QEvent::MouseButtonDblClick) &&
             watched->isWidgetType()) {
             auto* card = qobject_cast<TCard*>(watched);
@@ -62,21 +59,8 @@ public:
                       << watched->objectName().toStdString() << (card ? " slot " + std::to_string(card->Tag()) : "")
                       << " buttons " << int(static_cast<QMouseEvent*>(event)->buttons()) << std::endl;
         }
-        if (event->type() == QEvent::Show) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                if (box->icon() == QMessageBox::Critical) {
-                    ++ErrorBoxes;
-                    LastError = box->text().toStdString();
-                    if (Tracing)
-                        std::cout << "   ERROR BOX " << LastError << std::endl;
-                } else {
-                    ++EndMessages;
-                }
-                QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
-            } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
-                QMetaObject::invokeMethod(menu, "close", Qt::QueuedConnection);
-            }
-        }
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            std::cout << "   BOX " << static_cast<QMessageBox*>(watched)->text().toStdString() << std::endl;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -110,8 +94,11 @@ std::string RecordsFault(const TTable& table, bool dealt)
         if (seen[s] == 0) {
             if (!table.Dragging())
                 return "slot " + std::to_string(s) + " is lost: on no pile and no drag running";
+            // It was the top of a tableau pile when it was picked up. Auto-play
+            // switched on from the keyboard during the drag may since have sent
+            // cards of that pile to the dial, so the pile may be shorter now.
             const TPlace from = table.CardPlace(s);
-            if (from.Pile < 1 || from.Pile > 8 || table.PileCount(from.Pile) != from.Pos - 1)
+            if (from.Pile < 1 || from.Pile > 8 || table.PileCount(from.Pile) > from.Pos - 1)
                 return "the card in the hand, slot " + std::to_string(s) + ", does not come from the top of a pile";
         }
     }
@@ -129,7 +116,7 @@ public:
     std::string Step()
     {
         QWindow* window = Form.windowHandle();
-        const int kind = Pick(100);
+        const int kind = Pick(108);
         std::ostringstream what;
         // A button that is held down cannot be pressed again: a press, a
         // double-click or a click with a held button becomes its release.
@@ -140,7 +127,7 @@ public:
                 what << "release " << wanted << " at " << at.x() << "," << at.y();
                 QTest::mouseRelease(window, wanted, Qt::NoModifier, at);
                 Held &= ~Qt::MouseButtons(wanted);
-                Released = true;
+                DragMustBeOver = true;
                 return what.str();
             }
         }
@@ -162,37 +149,56 @@ public:
             what << "release " << button << " at " << at.x() << "," << at.y();
             QTest::mouseRelease(window, button, Qt::NoModifier, at);
             Held &= ~Qt::MouseButtons(button);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 80) {
             const Qt::MouseButton button = wanted;
             const QPoint at = Target();
             what << "double-click " << button << " at " << at.x() << "," << at.y();
             QTest::mouseDClick(window, button, Qt::NoModifier, at);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 88) {
-            // Every button but the one that closes the program; clicked where it
-            // stands, so a drag in progress takes the press instead, as it would.
-            const std::array<QPushButton*, 5> buttons{Form.ButtonStart, Form.ButtonNew, Form.ButtonGiveUp,
-                                                      Form.ButtonJidou, Form.ButtonRule};
-            QPushButton* button = buttons[Pick(buttons.size())];
+            // Clicked where it stands, so a drag in progress takes the press
+            // instead, as it would.
+            QPushButton* button = AnyPanelButton();
             const QPoint at = button->mapTo(&Form, button->rect().center());
             what << "click " << button->objectName().toStdString();
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-            Released = true;
+            DragMustBeOver = true;
         } else if (kind < 96) {
             what << "tick";
             Form.TimerSakuseiTimer();
-        } else {
+        } else if (kind < 100) {
             // Mostly the designed size; sometimes smaller or larger.
             const QSize size = Pick(3) == 0 ? QSize(960, 685) : QSize(640 + Pick(800), 480 + Pick(560));
             what << "resize to " << size.width() << "x" << size.height();
             Form.resize(size);
             QApplication::processEvents();
+        } else {
+            // A button pressed from the keyboard, as a player who tabbed to it
+            // would: it has the focus and Space presses it, whatever the mouse
+            // is doing. During a drag the button acts at once; a start, a new
+            // game or a give-up puts the card in the hand back first.
+            QPushButton* button = AnyPanelButton();
+            const bool dealsOrEnds =
+                button == Form.ButtonStart || button == Form.ButtonNew || button == Form.ButtonGiveUp;
+            what << "Space on " << button->objectName().toStdString();
+            if (Form.Table.Dragging()) {
+                what << " during a drag";
+                if (dealsOrEnds)
+                    ++KeysDuringDrags;
+            }
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            DragMustBeOver = dealsOrEnds;
         }
         return what.str();
     }
 
-    bool Released = false;
+    // The last event must have ended any drag: a release, or a button that
+    // deals or ends the game.
+    bool DragMustBeOver = false;
+    // Starts, new games and give-ups pressed from the keyboard during a drag.
+    int KeysDuringDrags = 0;
 
 private:
     std::uint32_t Pick(std::size_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(Chance); }
@@ -201,6 +207,14 @@ private:
     {
         static constexpr std::array<Qt::MouseButton, 3> all{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
         return Pick(4) == 0 ? all[1 + Pick(2)] : all[0];
+    }
+
+    // Every button of the panel but the one that closes the program.
+    QPushButton* AnyPanelButton()
+    {
+        const std::array<QPushButton*, 5> buttons{Form.ButtonStart, Form.ButtonNew, Form.ButtonGiveUp, Form.ButtonJidou,
+                                                  Form.ButtonRule};
+        return buttons[Pick(buttons.size())];
     }
 
     Qt::MouseButton HeldButton()
@@ -240,8 +254,12 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     const std::uint64_t events = EnvNumber("TOVREL_SOAK_EVENTS", 100000);
     std::cout << "soak: " << events << " events from seed " << seed << std::endl;
 
-    TBoxAnswerer answerer;
-    qApp->installEventFilter(&answerer);
+    // Every message box is answered as soon as it shows, and every context menu
+    // (a right click on a scroll bar or on the rules text) closed.
+    TBoxWatch boxes;
+    TMouseTrace trace;
+    if (Tracing)
+        qApp->installEventFilter(&trace);
     TFormClock form;
     form.TimerSakusei->stop();
     form.SlidePause = {};
@@ -251,9 +269,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     TSoak soak(form, seed);
     bool dealt = false; // from the first start on, every card is on the table
     for (std::uint64_t i = 1; i <= events; ++i) {
-        const bool designed = form.size() == QSize(960, 685);
-        const int errorsBefore = answerer.ErrorBoxes;
-        soak.Released = false;
+        const int errorsBefore = boxes.ErrorBoxes();
+        soak.DragMustBeOver = false;
         const std::string event = soak.Step();
         if (Tracing)
             std::cout << i << ": " << event << " dragging=" << form.Table.Dragging()
@@ -274,18 +291,20 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         };
         const std::string fault = RecordsFault(table, dealt);
         ASSERT_EQ(fault, "") << replay();
-        if (soak.Released) {
-            ASSERT_FALSE(table.Dragging()) << "a drag outlived its release: " << replay();
+        if (soak.DragMustBeOver) {
+            ASSERT_FALSE(table.Dragging()) << "a drag outlived its end: " << replay();
         }
-        if (designed) {
-            ASSERT_EQ(answerer.ErrorBoxes, errorsBefore) << "error box \"" << answerer.LastError << "\": " << replay();
-        }
+        // At every window size.
+        ASSERT_EQ(boxes.ErrorBoxes(), errorsBefore) << "error box \"" << boxes.Seen.back().Text << "\" at "
+                                                    << form.width() << "x" << form.height() << ": " << replay();
     }
-    qApp->removeEventFilter(&answerer);
-    std::cout << "soak: " << answerer.EndMessages << " end messages answered, " << answerer.ErrorBoxes << " error boxes"
-              << std::endl;
+    qApp->removeEventFilter(&trace);
+    const int endMessages = boxes.Answered() - boxes.ErrorBoxes();
+    std::cout << "soak: " << endMessages << " end messages answered, " << boxes.ErrorBoxes() << " error boxes, "
+              << soak.KeysDuringDrags << " starts, new games and give-ups from the keyboard during a drag" << std::endl;
     EXPECT_TRUE(dealt) << "the stream never started a game";
-    EXPECT_GT(answerer.EndMessages, 0) << "the stream never ended a game";
+    EXPECT_GT(endMessages, 0) << "the stream never ended a game";
+    EXPECT_GT(soak.KeysDuringDrags, 0) << "the stream never pressed a button from the keyboard during a drag";
 }
 
 } // namespace

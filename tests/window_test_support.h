@@ -1,19 +1,36 @@
 #pragma once
 // What the window's test programs share: readable failure output for the values
-// they compare, the designed table's pile anchors and a clock moved by hand.
+// they compare, the designed table's places as Qt points, a clock moved by hand,
+// a window opened for a test, the player's mouse, a watcher that answers message
+// boxes, and a window that lets a test watch its slides.
 
 #include "Table.h"
+#include "TovrelU.h"
+#include "card_names.h"
+#include "designed_table.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPoint>
+#include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 inline void PrintTo(const QColor& colour, std::ostream* out)
 {
@@ -39,21 +56,222 @@ inline void PrintTo(const TPlace& place, std::ostream* out)
 namespace window_test
 {
 
-// The twenty pile anchors of the designed table, pile 1 first.
-inline const std::array<QPoint, 21> Anchor{{
-    {},         {626, 40},  {710, 40}, {794, 40},  {878, 40},  {626, 330}, {710, 330},
-    {794, 330}, {878, 330}, {385, 63}, {477, 155}, {510, 280}, {477, 405}, {385, 497},
-    {260, 530}, {135, 497}, {43, 405}, {10, 280},  {43, 155},  {135, 63},  {260, 30},
-}};
+inline QPoint ToQPoint(designed::TSpot spot)
+{
+    return {spot.X, spot.Y};
+}
+
+// The twenty pile anchors of the designed table, pile 1 first ([0] is no pile).
+inline const std::array<QPoint, 21> Anchor = [] {
+    std::array<QPoint, 21> anchors{};
+    for (std::size_t p = 1; p < anchors.size(); ++p)
+        anchors[p] = ToQPoint(designed::Anchors[p]);
+    return anchors;
+}();
+
+// Where the k-th card of pile p lies on the designed table.
+inline QPoint Spot(int p, int k)
+{
+    return ToQPoint(designed::Spot(p, k));
+}
+
+inline TPlace Place(int p, int k)
+{
+    return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
+}
 
 inline std::string Text(const QString& text)
 {
     return text.toStdString();
 }
 
+// The slot of the window's deck that carries the named card ("9H").
+inline int SlotOf(const TFormClock& form, const std::string& name)
+{
+    return card_names::SlotOf(*form.Trump, name);
+}
+
 // A clock the tests move by hand.
 struct TManualClock {
     std::chrono::steady_clock::time_point Now{std::chrono::hours(1000)};
+};
+
+// A window on screen whose timer the test drives by hand and whose slides run
+// unpaced.
+template <typename TForm = TFormClock> std::unique_ptr<TForm> OpenForm(TManualClock& clock)
+{
+    auto form = std::make_unique<TForm>([&clock] { return clock.Now; });
+    form->TimerSakusei->stop();
+    form->SlidePause = {};
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+}
+
+// The player's mouse: everything goes to the window as the system would send
+// it, at window coordinates mapped through the widgets (the table sits in a
+// scroll area), so Qt picks the widget under the pointer and the press's
+// implicit grab brings the moves and the release to the pressed card.
+class TMouse
+{
+public:
+    explicit TMouse(TFormClock& form) : Form(form) {}
+
+    // A dragged card rides half a card right of and below the point where it
+    // was grabbed: its corner is the pointer less the grab point plus (36, 48).
+    static QPoint PointerFor(QPoint corner, QPoint grab) { return corner + grab - QPoint(36, 48); }
+
+    // A left click in the middle of a widget (a button).
+    void Click(const QWidget* widget)
+    {
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, widget->mapTo(&Form, widget->rect().center()));
+    }
+    void Press(const QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Button = button;
+        Pointer = widget->mapTo(&Form, at);
+        QTest::mousePress(Window(), button, {}, Pointer);
+    }
+    // Moves the pointer to this point of the table.
+    void MoveTo(QPoint onTable)
+    {
+        Pointer = Form.ImageTable->mapTo(&Form, onTable);
+        QTest::mouseMove(Window(), Pointer);
+    }
+    // Lets go of the button pressed last, or of this one.
+    void Release() { Release(Button); }
+    void Release(Qt::MouseButton button) { QTest::mouseRelease(Window(), button, {}, Pointer); }
+    // Grabs the card at grab and lets it go once its corner stands at corner.
+    void Drag(const QWidget* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Press(card, grab, button);
+        MoveTo(PointerFor(corner, grab));
+        Release(button);
+    }
+    // Press and release where the pointer is: the card is dropped where it lies.
+    void ClickInPlace(const QWidget* card, QPoint at)
+    {
+        Press(card, at);
+        Release();
+    }
+    void DoubleClick(const QWidget* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Pointer = card->mapTo(&Form, at);
+        QTest::mouseDClick(Window(), button, {}, Pointer);
+    }
+
+private:
+    QWindow* Window() const { return Form.windowHandle(); }
+
+    TFormClock& Form;
+    Qt::MouseButton Button = Qt::LeftButton;
+    QPoint Pointer;
+};
+
+// Answers every message box that opens while it lives, and closes every
+// context menu (a right click on a scroll bar or on the rules text opens one).
+// Of each box it notes what it showed and, given the time panel, the panel's
+// colour meanwhile; then `inspect` may look at the open box, and its OK button
+// is pressed.
+class TBoxWatch : public QObject
+{
+public:
+    struct TSeen {
+        std::string Title;
+        std::string Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons Buttons;
+        int ButtonCount = 0;
+        bool HasParent = true;
+        QPoint Centre;
+        QColor PanelColour;
+    };
+
+    explicit TBoxWatch(const QWidget* panel = nullptr, std::function<void(QMessageBox&)> inspect = {})
+        : Panel(panel), Inspect(std::move(inspect))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TBoxWatch() override { qApp->removeEventFilter(this); }
+    TBoxWatch(const TBoxWatch&) = delete;
+    TBoxWatch& operator=(const TBoxWatch&) = delete;
+
+    std::vector<TSeen> Seen;
+
+    int Answered() const { return static_cast<int>(Seen.size()); }
+    // The boxes of the last-resort error handler: those with the error icon.
+    int ErrorBoxes() const
+    {
+        int errors = 0;
+        for (const TSeen& seen : Seen)
+            errors += seen.Icon == QMessageBox::Critical ? 1 : 0;
+        return errors;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                // Answered from the box's own event loop, once it is on screen.
+                QTimer::singleShot(0, box, [this, box] { Answer(*box); });
+            else if (auto* menu = qobject_cast<QMenu*>(watched))
+                QTimer::singleShot(0, menu, [menu] { menu->close(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Answer(QMessageBox& box)
+    {
+        if (!box.isVisible())
+            return;
+        Seen.push_back({Text(box.windowTitle()), Text(box.text()), box.icon(), box.standardButtons(),
+                        static_cast<int>(box.buttons().size()), box.parentWidget() != nullptr,
+                        box.frameGeometry().center(),
+                        Panel != nullptr ? Panel->palette().color(QPalette::Window) : QColor()});
+        if (Inspect)
+            Inspect(box); // it may run the event loop; the box stays open meanwhile
+        box.button(QMessageBox::Ok)->click();
+    }
+
+    const QWidget* Panel;
+    std::function<void(QMessageBox&)> Inspect;
+};
+
+// The window, noting every slide of an auto-play sweep and whether a drag was
+// still under way when it began; OnSlideStep, when set, runs after each step
+// of a slide has been shown (step 1 to 100).
+class TWatchedForm : public TFormClock
+{
+public:
+    using TFormClock::TFormClock;
+    struct TSlide {
+        int Slot;
+        bool WhileDragging;
+    };
+    std::vector<TSlide> Slides;
+    std::function<void(int s, int step)> OnSlideStep;
+
+    void SetCardTransparent(int s, bool on) override
+    {
+        if (on) {
+            Slides.push_back({s, Table.Dragging()});
+            Step = 0;
+        }
+        TFormClock::SetCardTransparent(s, on);
+    }
+    void ShowSlideStep(int s) override
+    {
+        TFormClock::ShowSlideStep(s);
+        ++Step;
+        if (OnSlideStep)
+            OnSlideStep(s, Step);
+    }
+
+private:
+    int Step = 0;
 };
 
 } // namespace window_test

@@ -3,10 +3,20 @@
 #include "RandomBelow.h"
 #include "RunError.h"
 
-namespace {
-int CheckSlot(int slot) { return CheckRange<int>(slot, 0, SlotCount - 1); }
-int CheckSuit(int suit) { return CheckRange<int>(suit, 0, SuitCount - 1); }
-int CheckRank(int rank) { return CheckRange<int>(rank, 1, RankCount); }
+namespace
+{
+int CheckSlot(int slot)
+{
+    return CheckRange<int>(slot, 0, SlotCount - 1);
+}
+int CheckSuit(int suit)
+{
+    return CheckRange<int>(suit, 0, SuitCount - 1);
+}
+int CheckRank(int rank)
+{
+    return CheckRange<int>(rank, 1, RankCount);
+}
 } // namespace
 
 void TDeck::ResetIdentities()
@@ -39,9 +49,18 @@ void TDeck::Shuffle(TRandom& random)
     }
 }
 
-std::uint8_t TDeck::Suit(int slot) const { return Ids[CheckSlot(slot)].Suit; }
-std::uint8_t TDeck::Rank(int slot) const { return Ids[CheckSlot(slot)].Rank; }
-TIdentity TDeck::Identity(int slot) const { return Ids[CheckSlot(slot)]; }
+std::uint8_t TDeck::Suit(int slot) const
+{
+    return Ids[CheckSlot(slot)].Suit;
+}
+std::uint8_t TDeck::Rank(int slot) const
+{
+    return Ids[CheckSlot(slot)].Rank;
+}
+TIdentity TDeck::Identity(int slot) const
+{
+    return Ids[CheckSlot(slot)];
+}
 
 std::uint8_t TDeck::SlotOf(int suit, int rank) const
 {

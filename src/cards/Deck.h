@@ -20,7 +20,8 @@ struct TIdentity {
     friend bool operator==(const TIdentity&, const TIdentity&) = default;
 };
 
-class TDeck {
+class TDeck
+{
 public:
     virtual ~TDeck() = default;
 

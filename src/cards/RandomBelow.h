@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class TRandom {
+class TRandom
+{
 public:
     // An integer 0 .. n-1 (0 when n is 0): the upper half of seed * n after one
     // step of the generator.
