@@ -954,7 +954,6 @@ TEST(ErrorHandler, AnExceptionEscapingAnyEventHandlerIsShownAndTheProgramGoesOn)
     };
     const TErrorCase cases[] = {
         {[] { throw ERangeError(); }, "範囲チェックエラー."},
-        {[] { throw EIntOverflow(); }, "整数のオーバーフロー."},
         {[] { CheckRange<int>(18, 0, 17); }, "範囲チェックエラー."},
     };
     for (const TErrorCase& c : cases) {

@@ -1,9 +1,9 @@
 #pragma once
 // The run-time errors of the game. Every index the game keeps (slots, piles,
-// positions, ranks, suits) is range-checked; a value out of bounds raises one of
-// these, and the window's last-resort handler shows its text in an error box.
-// The texts end in a plain full stop, not the Japanese one: that is how the
-// error box has always shown them.
+// positions, ranks, suits) is range-checked; a value out of bounds raises a
+// range error, and the window's last-resort handler shows its text in an error
+// box. The text ends in a plain full stop, not the Japanese one: that is how
+// the error box has always shown the run time's errors.
 
 #include <cstdint>
 #include <stdexcept>
@@ -19,13 +19,6 @@ class ERangeError : public ERunError
 {
 public:
     ERangeError() : ERunError("範囲チェックエラー.") {}
-};
-
-// An arithmetic result that does not fit its type.
-class EIntOverflow : public ERunError
-{
-public:
-    EIntOverflow() : ERunError("整数のオーバーフロー.") {}
 };
 
 // Returns v when lo <= v <= hi, otherwise raises ERangeError.
