@@ -285,4 +285,74 @@ TEST_F(RealWindow, PlaysAndGivesUpInARealXServer)
     EXPECT_TRUE(GameRunning());
 }
 
+// Takes back a move and a move with its auto-play sweep, and makes them
+// again, with the keys, checking the table on the screen each time: what the
+// player saw before the move comes back pixel for pixel.
+TEST_F(RealWindow, UndoAndRedoBringBackWhatTheTableShowed)
+{
+    Window = FindWindow("トランプソリテア　ラズミナ");
+    ASSERT_FALSE(Window.empty()) << "the game window never appeared";
+    ReadOrigin();
+    const auto table = [&](const QImage& screen) { return screen.copy(OriginX, OriginY, 960 * Scale, 644 * Scale); };
+    // Waits until the table stops changing (a sweep slides its cards for a
+    // while) and differs from `from`; returns it.
+    const auto settled = [&](const QImage& from) {
+        QImage last = table(Screenshot());
+        WaitFor(
+            [&](const QImage& screen) {
+                const QImage now = table(screen);
+                const bool still = now == last && now != from;
+                last = now;
+                return still;
+            },
+            15s);
+        return last;
+    };
+    const auto shows = [&](const QImage& expected) {
+        return table(WaitFor([&](const QImage& screen) { return table(screen) == expected; })) == expected;
+    };
+
+    Xdo(To(StartX, StartY) + "click 1"); // the sorted deck's deal; the rules text hides
+    const auto dealt = [&](const QImage& screen) {
+        for (const TPileTop& top : FirstDealTops)
+            if (!Shows(screen, top.Left, top.Top, top.Face))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(dealt(WaitFor(dealt)));
+    // The first click of the double-click below puts the 9 of hearts down
+    // where it lay, which leaves the table as it looks.
+    const QImage fresh = table(Screenshot());
+
+    // A move: the 9 of hearts double-clicked onto the 8 of hearts at eleven.
+    const designed::TSpot nineOfHearts = designed::Spot(3, 5);
+    Xdo(To(nineOfHearts.X + 36, nineOfHearts.Y + 60) + "click --repeat 2 --delay 80 1");
+    const QImage moved = settled(fresh);
+    ASSERT_TRUE(Shows(Screenshot(), designed::Spot(19, 2), Id("9H"))) << "the 9 of hearts went to the dial";
+    Xdo("key ctrl+z");
+    EXPECT_TRUE(shows(fresh)) << "undo brings back the deal as it showed";
+    Xdo("key ctrl+shift+z");
+    EXPECT_TRUE(shows(moved)) << "redo brings back the move";
+
+    // Auto-play on: every fitting card slides to the dial (a step of its own).
+    Xdo(To(586 + 37, PanelTop + 14 + 12) + "click 1");
+    const QImage swept = settled(moved);
+    ASSERT_NE(swept, moved) << "switching auto-play on swept nothing";
+    // From the keys: the 9 of clubs (top of pile 1) onto the 10 of diamonds
+    // (pile 7), then the 3 of spades (pile 2) onto the 4 of spades (pile 4),
+    // which frees the King of diamonds for the dial: a move with its sweep.
+    Xdo("key 1 key 7");
+    const QImage beforeMove = settled(swept);
+    Xdo("key 2 key 4");
+    const QImage afterSweep = settled(beforeMove);
+    ASSERT_NE(beforeMove, swept) << "the 9 of clubs did not move";
+    ASSERT_TRUE(Shows(Screenshot(), designed::Spot(10, 2), Id("KD")))
+        << "the sweep sent the King of diamonds to the dial";
+    Xdo("key ctrl+z");
+    EXPECT_TRUE(shows(beforeMove)) << "undo takes the move and its sweep back together";
+    Xdo("key ctrl+y");
+    EXPECT_TRUE(shows(afterSweep)) << "redo makes them again";
+    EXPECT_TRUE(GameRunning());
+}
+
 } // namespace
