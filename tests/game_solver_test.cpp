@@ -45,17 +45,7 @@ std::string NameOf(TIdentity id)
 const std::string Congratulation = "\r\r\r\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\r\r\r";
 
 // A screen that shows nothing, for searches that play many moves.
-class TQuietView : public TTableView
-{
-public:
-    void MoveCard(int, int, int) override {}
-    void BringToFront(int) override {}
-    void ShowCard(int) override {}
-    void SetCardTransparent(int, bool) override {}
-    void ShowSlideStep(int) override {}
-    void MarkWin() override {}
-    void ShowMessage(const std::string&) override {}
-};
+using TQuietView = TNoView;
 
 // A table of its own on a sorted deck, anchors laid out, nothing dealt.
 template <typename View = TFakeView> struct TFreshTable {

@@ -168,10 +168,8 @@ protected:
     std::unique_ptr<TFormClock> Form;
 };
 
-// In the sorted deal the piles read, bottom to top:
-//   1: AC 9C 4D QD 7H   2: 2S TS 5D KD 3S   3: 3C JC 6D AH 9H   4: 4C QC 4S 2H TH
-//   5: 5C KC 8D 3H JH   6: 6S AD 9D 7S JS   7: 7C 2D TD 5H KH   8: 8C 8S QS 6H AS
-// and the dial, one o'clock to twelve: TC JD QH KS 2C 3D 4H 5S 6C 7D 8H 9S.
+// The cards named below lie where the sorted deal puts them
+// (designed::FirstDeal in designed_table.h).
 
 // --- the buttons' keys -------------------------------------------------------------
 

@@ -25,19 +25,6 @@
 namespace
 {
 
-// A screen that shows nothing.
-class TNoView : public TTableView
-{
-public:
-    void MoveCard(int, int, int) override {}
-    void BringToFront(int) override {}
-    void ShowCard(int) override {}
-    void SetCardTransparent(int, bool) override {}
-    void ShowSlideStep(int) override {}
-    void MarkWin() override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 // One call timed twice: on the wall clock, which the budget is counted in and
 // the player waits for, and in this thread's processor time, which leaves out
 // the time the machine gave to other programs.

@@ -53,3 +53,17 @@ public:
         (void)on;
     }
 };
+
+// A screen that shows nothing: for the programs that play the game without
+// one (the solver's benchmark, the facts the benchmarks ask for).
+class TNoView : public TTableView
+{
+public:
+    void MoveCard(int, int, int) override {}
+    void BringToFront(int) override {}
+    void ShowCard(int) override {}
+    void SetCardTransparent(int, bool) override {}
+    void ShowSlideStep(int) override {}
+    void MarkWin() override {}
+    void ShowMessage(const std::string&) override {}
+};
