@@ -4,6 +4,7 @@
 #include "Card.h"
 #include "RandomBelow.h"
 #include "Trump.h"
+#include "card_names.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -97,6 +98,19 @@ TEST(CardFace, ANewCardIsAVisibleChildOfItsOwnerAndOfCardSize)
     EXPECT_FALSE(card->isHidden());
 }
 
+// The sorted deck, slot 0 first: clubs, diamonds, hearts, spades, each Ace to King.
+using card_names::NameOf;
+
+const char* const SortedDeck = "AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC QC KC "
+                               "AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD "
+                               "AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH QH KH "
+                               "AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS QS KS";
+
+std::string Face(const TCard* card)
+{
+    return NameOf({card->Suit, card->Rank});
+}
+
 TEST_F(DeckOnForm, CreateCardsFansTheSortedDeckDiagonally)
 {
     for (int s = 0; s < SlotCount; ++s) {
@@ -104,8 +118,7 @@ TEST_F(DeckOnForm, CreateCardsFansTheSortedDeckDiagonally)
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->pos(), QPoint(12 * s, 8 * s)) << "slot " << s;
         EXPECT_EQ(card->parentWidget(), &Form);
-        EXPECT_EQ(card->Suit, s / 13);
-        EXPECT_EQ(card->Rank, s % 13 + 1);
+        EXPECT_EQ(Face(card), std::string(SortedDeck + 3 * s, 2)) << "slot " << s;
     }
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
@@ -124,8 +137,7 @@ TEST_F(DeckOnForm, CreateCardsAgainKeepsTheWidgetsAndRestoresTheSortedFan)
     EXPECT_EQ(Form.findChildren<TCard*>().size(), SlotCount);
     EXPECT_EQ(Trump.Cards[5]->pos(), QPoint(60, 40));
     for (int s = 0; s < SlotCount; ++s)
-        EXPECT_EQ(Trump.Identity(s),
-                  (TIdentity{static_cast<std::uint8_t>(s / 13), static_cast<std::uint8_t>(s % 13 + 1)}));
+        EXPECT_EQ(NameOf(Trump.Identity(s)), std::string(SortedDeck + 3 * s, 2)) << "slot " << s;
     ExpectWidgetsFollowTheDeck();
 }
 

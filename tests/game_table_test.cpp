@@ -570,7 +570,7 @@ TEST_F(TableTest, DialOneHourShortIsNoWin)
         TFreshTable fresh;
         auto& [view, deck, table] = fresh;
         for (int p = 9; p <= 20; ++p) {
-            const int rank = p == wrong ? (p - 8) % 13 + 1 : p - 8; // one rank too high there
+            const int rank = p == wrong ? NextRank(p - 8) : p - 8; // one rank too high there
             table.PutCard(p, deck.SlotOf(p % 4, rank));
         }
         view.Calls.clear();
