@@ -2,11 +2,14 @@
 
 #include "Card.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 TTableImage::TTableImage(QWidget* parent) : QWidget(parent)
 {
@@ -74,7 +77,7 @@ void TTableImage::Fill(const QRect& rect, const QColor& colour)
     const QRect into = Scaled(area, ScaleOf(canvas));
     for (int row = into.top(); row <= into.bottom(); ++row)
         std::memset(canvas.scanLine(row) + into.left(), index, static_cast<std::size_t>(into.width()));
-    update(area);
+    Repaint(area);
 }
 
 void TTableImage::MatchScreen()
@@ -100,6 +103,26 @@ void TTableImage::MatchScreen()
     update();
 }
 
+QImage TTableImage::InPictureInks(const QImage& face)
+{
+    const int scale = ScaleOf(Image);
+    if (face.format() == QImage::Format_Indexed8 && ScaleOf(face) == scale && SharesPalette(face, Image))
+        return face;
+    // Any other picture: drawn at the picture's scale, then colour by colour.
+    const QImage drawn =
+        face.scaled(face.deviceIndependentSize().toSize() * scale).convertToFormat(QImage::Format_RGB32);
+    QImage inks(drawn.size(), QImage::Format_Indexed8);
+    for (int row = 0; row < drawn.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(row));
+        uchar* out = inks.scanLine(row);
+        for (int column = 0; column < drawn.width(); ++column)
+            out[column] = Index(line[column]);
+    }
+    inks.setColorTable(Image.colorTable());
+    inks.setDevicePixelRatio(scale);
+    return inks;
+}
+
 void TTableImage::Stamp(const QImage& face, int x, int y)
 {
     QImage& canvas = Canvas();
@@ -107,40 +130,160 @@ void TTableImage::Stamp(const QImage& face, int x, int y)
     const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Designed;
     if (target.isEmpty())
         return;
+    // This runs on every idle tick: copy the rows straight across.
+    const QImage inks = InPictureInks(face);
     const QRect into = Scaled(target, scale);
     const QPoint from = into.topLeft() - QPoint(x, y) * scale;
-    if (face.format() == QImage::Format_Indexed8 && ScaleOf(face) == scale && SharesPalette(face, canvas)) {
-        // This runs on every idle tick: copy the rows straight across.
-        for (int row = into.top(); row <= into.bottom(); ++row)
-            std::memcpy(canvas.scanLine(row) + into.left(), face.constScanLine(row - into.top() + from.y()) + from.x(),
-                        static_cast<std::size_t>(into.width()));
-    } else {
-        // Any other picture: drawn at the picture's scale, then colour by colour.
-        const QImage drawn =
-            face.scaled(face.deviceIndependentSize().toSize() * scale).convertToFormat(QImage::Format_RGB32);
-        for (int row = into.top(); row <= into.bottom(); ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(row - into.top() + from.y()));
-            uchar* out = canvas.scanLine(row);
-            for (int column = into.left(); column <= into.right(); ++column)
-                out[column] = Index(line[column - into.left() + from.x()]);
+    for (int row = into.top(); row <= into.bottom(); ++row)
+        std::memcpy(canvas.scanLine(row) + into.left(), inks.constScanLine(row - into.top() + from.y()) + from.x(),
+                    static_cast<std::size_t>(into.width()));
+    Repaint(target);
+}
+
+void TTableImage::BeginBackwards()
+{
+    Canvas();
+    Laid.assign(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0);
+    Uncovered = static_cast<std::int64_t>(Laid.size());
+}
+
+bool TTableImage::StampBehind(const QImage& face, int x, int y)
+{
+    const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Designed;
+    if (target.isEmpty() || Covered())
+        return false;
+    QImage& canvas = Canvas();
+    const int scale = ScaleOf(canvas);
+    const QImage inks = InPictureInks(face);
+    bool landed = false;
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * PictureWidth;
+        int column = target.left();
+        while (column <= target.right()) {
+            if (laid[column] != 0) {
+                ++column;
+                continue;
+            }
+            // A run of table pixels no later face holds: this face's.
+            int end = column;
+            while (end <= target.right() && laid[end] == 0)
+                ++end;
+            std::memset(laid + column, 1, static_cast<std::size_t>(end - column));
+            Uncovered -= end - column;
+            for (int dot = 0; dot < scale; ++dot)
+                std::memcpy(canvas.scanLine(row * scale + dot) + column * scale,
+                            inks.constScanLine((row - y) * scale + dot) + (column - x) * scale,
+                            static_cast<std::size_t>((end - column) * scale));
+            landed = true;
+            column = end;
         }
     }
-    update(target);
+    return landed;
+}
+
+void TTableImage::EndBackwards()
+{
+    Laid.clear();
+    Laid.shrink_to_fit();
+    Uncovered = -1;
+    Repaint(Designed);
+}
+
+void TTableImage::Repaint(const QRect& part)
+{
+    Changed += part;
+    if (Holding == 0)
+        RepaintChanged();
+}
+
+void TTableImage::RepaintChanged()
+{
+    if (Cover != nullptr && Cover->isVisible()) {
+        const QRect inside = Cover->contentsRect();
+        Changed -= QRect(mapFrom(window(), Cover->mapTo(window(), inside.topLeft())), inside.size());
+    }
+    if (!Changed.isEmpty())
+        update(Changed);
+    Changed = QRegion();
+}
+
+TTableImage::THeldRepaints::~THeldRepaints()
+{
+    if (--Table.Holding == 0)
+        Table.RepaintChanged();
+}
+
+void TTableImage::ToScreenColours(const QRect& part, uchar* out, qsizetype outLine) const
+{
+    const int scale = ScaleOf(Image);
+    const QRect from = Scaled(part, scale);
+    std::array<QRgb, 256> colours{};
+    const QList<QRgb> inks = Image.colorTable();
+    for (qsizetype i = 0; i < inks.size() && i < 256; ++i)
+        colours[static_cast<std::size_t>(i)] = inks[i] | 0xff000000;
+    for (int row = 0; row < from.height(); ++row) {
+        const uchar* in = Image.constScanLine(from.top() + row) + from.left();
+        auto* line = reinterpret_cast<QRgb*>(out + row * outLine);
+        for (int column = 0; column < from.width(); ++column)
+            line[column] = colours[in[column]];
+    }
+}
+
+bool TTableImage::PaintStraight(const QRegion& part)
+{
+    // During a paint event the painter paints into the window's backing store:
+    // when that is an image of 32-bit opaque colours at the picture's scale,
+    // the table's pixels lie in it where the table lies in the window.
+    QPoint unused;
+    const QPaintDevice* target = redirected(&unused);
+    QBackingStore* store = window()->backingStore();
+    if (target == nullptr || store == nullptr || target != store->paintDevice() ||
+        target->devType() != QInternal::Image)
+        return false;
+    auto& screen = *static_cast<QImage*>(store->paintDevice());
+    const int scale = ScaleOf(Image);
+    if ((screen.format() != QImage::Format_RGB32 && screen.format() != QImage::Format_ARGB32_Premultiplied) ||
+        screen.devicePixelRatio() != scale)
+        return false;
+    const QPoint at = mapTo(window(), QPoint()) * scale;
+    for (const QRect& rect : part)
+        if (!screen.rect().contains(Scaled(rect, scale).translated(at)))
+            return false;
+    // Written through the image's own pixels (no copy on write): the painter
+    // paints into the same ones, and draws nothing meanwhile.
+    auto* pixels = const_cast<uchar*>(std::as_const(screen).constBits());
+    for (const QRect& rect : part) {
+        const QPoint to = Scaled(rect, scale).topLeft() + at;
+        ToScreenColours(rect, pixels + to.y() * screen.bytesPerLine() + to.x() * 4, screen.bytesPerLine());
+    }
+    return true;
 }
 
 void TTableImage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // A screen between the picture's scales (say 1.5) gets it shrunk smoothly.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Image.devicePixelRatio());
-    for (const QRect& area : event->region()) {
-        const QRect pictured = Image.isNull() ? QRect() : area & Designed;
-        // Only the part to paint is turned into colours: a tick repaints one
-        // card's worth of the table, not all of it.
-        if (!pictured.isEmpty())
-            painter.drawImage(pictured, Image.copy(Scaled(pictured, ScaleOf(Image))));
-        const QRegion bare = QRegion(area) - QRegion(pictured);
-        for (const QRect& rect : bare)
-            painter.fillRect(rect, palette().window());
+    const QRegion pictured = Image.isNull() ? QRegion() : event->region() & Designed;
+    // Only the parts to paint are turned into colours: a wake repaints the
+    // faces it stamped, not the whole table. Straight into the screen's image
+    // where it takes the picture's pixels one for one (a repaint of many small
+    // parts costs least that way), else drawn part by part.
+    if (!pictured.isEmpty() && !PaintStraight(pictured)) {
+        // A screen between the picture's scales (say 1.5) gets it shrunk
+        // smoothly. Each part is drawn clipped to itself: clipped to a region
+        // of many, Qt would spread the work over helper threads.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Image.devicePixelRatio());
+        const int scale = ScaleOf(Image);
+        for (const QRect& rect : pictured) {
+            QImage shown(rect.size() * scale, QImage::Format_RGB32);
+            shown.setDevicePixelRatio(scale);
+            ToScreenColours(rect, shown.bits(), shown.bytesPerLine());
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), shown);
+        }
+    }
+    const QRegion bare = event->region() - pictured;
+    for (const QRect& rect : bare) {
+        painter.setClipRect(rect);
+        painter.fillRect(rect, palette().window());
     }
 }
