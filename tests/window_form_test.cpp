@@ -437,7 +437,9 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     Form->TimerSakusei->start();
     TMessageAnswerer answer([&](QMessageBox&) {
         Time.Now = started + 65s;
-        QTest::qWait(50); // the box's own event loop keeps the timer ticking
+        // The box's own event loop keeps the timer waking: the panel changes
+        // at its next wake, when the next whole second begins.
+        (void)QTest::qWaitFor([&] { return Form->PanelTime->text() != QStringLiteral("  0分 0秒"); }, 1500);
         shownWhileOpen = Text(Form->PanelTime->text());
         playingWhileOpen = Form->Table.Playing();
     });
