@@ -644,6 +644,9 @@ TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
 TEST_F(FormClockTest, SlideStepsKeepABeatOfThePause)
 {
     Start();
+    // A card's first paint may take longer than a step, and a late step is
+    // made good by the next ones: the beat is measured from a step on time.
+    Card(39)->repaint();
     Form->SlidePause = SlideStepPause;
     Form->ShowSlideStep(39);
     const SteadyClock::time_point first = SteadyClock::now();

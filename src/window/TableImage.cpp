@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -32,6 +33,54 @@ QRect Scaled(const QRect& rect, int scale)
 }
 
 const QRect Designed(0, 0, TTableImage::PictureWidth, TTableImage::PictureHeight);
+
+// The union of rectangles as a region, made in one sweep down them: bands
+// between their top and bottom edges, in each the runs of columns they cover.
+// Adding them to a region one at a time would make the region anew each time,
+// and a wake stamps a few dozen faces.
+QRegion UnionOf(const std::vector<QRect>& rects)
+{
+    std::vector<int> edges;
+    for (const QRect& rect : rects)
+        if (!rect.isEmpty())
+            edges.insert(edges.end(), {rect.top(), rect.bottom() + 1});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    std::vector<QRect> banded;
+    std::vector<std::pair<int, int>> runs;     // a band's columns: [left, right + 1), merged
+    std::vector<std::pair<int, int>> previous; // the band above's
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        runs.clear();
+        for (const QRect& rect : rects)
+            if (!rect.isEmpty() && rect.top() <= top && rect.bottom() >= top)
+                runs.emplace_back(rect.left(), rect.right() + 1);
+        std::sort(runs.begin(), runs.end());
+        std::size_t merged = 0;
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            if (runs[i].first <= runs[merged].second)
+                runs[merged].second = std::max(runs[merged].second, runs[i].second);
+            else
+                runs[++merged] = runs[i];
+        }
+        runs.resize(runs.empty() ? 0 : merged + 1);
+        if (!runs.empty() && runs == previous) {
+            // The same columns as the band just above: that band grows down.
+            for (auto rect = banded.end() - static_cast<std::ptrdiff_t>(runs.size()); rect != banded.end(); ++rect)
+                rect->setBottom(bottom - 1);
+        } else {
+            for (const auto& [left, right] : runs)
+                banded.emplace_back(left, top, right - left, bottom - top);
+        }
+        previous.swap(runs);
+    }
+    QRegion region;
+    if (!banded.empty())
+        region.setRects(banded.data(), static_cast<int>(banded.size()));
+    return region;
+}
 
 // True when every colour of the face's palette has the same index in the picture's.
 bool SharesPalette(const QImage& face, const QImage& picture)
@@ -134,8 +183,10 @@ void TTableImage::Stamp(const QImage& face, int x, int y)
     const QImage inks = InPictureInks(face);
     const QRect into = Scaled(target, scale);
     const QPoint from = into.topLeft() - QPoint(x, y) * scale;
-    for (int row = into.top(); row <= into.bottom(); ++row)
-        std::memcpy(canvas.scanLine(row) + into.left(), inks.constScanLine(row - into.top() + from.y()) + from.x(),
+    uchar* out = canvas.bits() + into.top() * canvas.bytesPerLine() + into.left();
+    const uchar* in = inks.constBits() + from.y() * inks.bytesPerLine() + from.x();
+    for (int row = 0; row < into.height(); ++row)
+        std::memcpy(out + row * canvas.bytesPerLine(), in + row * inks.bytesPerLine(),
                     static_cast<std::size_t>(into.width()));
     Repaint(target);
 }
@@ -191,20 +242,42 @@ void TTableImage::EndBackwards()
 
 void TTableImage::Repaint(const QRect& part)
 {
-    Changed += part;
+    Changed.push_back(part);
     if (Holding == 0)
         RepaintChanged();
 }
 
 void TTableImage::RepaintChanged()
 {
-    if (Cover != nullptr && Cover->isVisible()) {
-        const QRect inside = Cover->contentsRect();
-        Changed -= QRect(mapFrom(window(), Cover->mapTo(window(), inside.topLeft())), inside.size());
+    QRegion changed = UnionOf(Changed);
+    Changed.clear();
+    changed -= CoveredPart();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QRect TTableImage::CoveredPart()
+{
+    if (Cover == nullptr || !Cover->isVisible())
+        return {};
+    if (Cover->size() != CoverProbed || Cover->devicePixelRatioF() != CoverProbedScale) {
+        // Drawn over nothing at the screen's scale, does it leave any pixel not
+        // quite opaque (a style's rounded or shaded frame)?
+        const qreal scale = Cover->devicePixelRatioF();
+        QImage probe((QSizeF(Cover->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        probe.setDevicePixelRatio(scale);
+        probe.fill(Qt::transparent);
+        Cover->render(&probe, QPoint(), QRegion(), QWidget::DrawChildren);
+        CoverOpaque = true;
+        for (int y = 0; y < probe.height() && CoverOpaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+            CoverOpaque = std::all_of(line, line + probe.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+        }
+        CoverProbed = Cover->size();
+        CoverProbedScale = scale;
     }
-    if (!Changed.isEmpty())
-        update(Changed);
-    Changed = QRegion();
+    const QRect hiding = CoverOpaque ? Cover->rect() : Cover->contentsRect();
+    return {mapFrom(window(), Cover->mapTo(window(), hiding.topLeft())), hiding.size()};
 }
 
 TTableImage::THeldRepaints::~THeldRepaints()

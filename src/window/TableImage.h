@@ -20,7 +20,6 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
-#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
@@ -79,8 +78,9 @@ public:
 
     // A widget over the table that paints all of its inside (within its frame)
     // itself. While it shows, changes of the picture under it are not
-    // repainted: that would only paint it again, over the same place.
-    void CoverWith(const QWidget* cover) { Cover = cover; }
+    // repainted: that would only paint it again, over the same place. Its
+    // frame is left out too where it paints every pixel of it opaquely.
+    void CoverWith(QWidget* cover) { Cover = cover; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,11 +104,16 @@ private:
     void Repaint(const QRect& part);
     // Repaints what changed, but not where the cover lies.
     void RepaintChanged();
+    // The part of the table the cover hides, in table pixels; empty while it is hidden.
+    QRect CoveredPart();
 
     QImage Image;
-    QRegion Changed; // not repainted yet
-    int Holding = 0; // how many THeldRepaints live
-    QPointer<const QWidget> Cover;
+    std::vector<QRect> Changed; // not repainted yet
+    int Holding = 0;            // how many THeldRepaints live
+    QPointer<QWidget> Cover;
+    QSize CoverProbed;          // the cover's size when it was last looked at
+    qreal CoverProbedScale = 0; // ... and the screen's scale
+    bool CoverOpaque = false;   // ... and whether it then painted all of its pixels opaquely
     // While stamps are laid backwards: the table pixels a stamp of the run
     // already holds, one byte each, and how many hold none.
     std::vector<std::uint8_t> Laid;
