@@ -275,7 +275,7 @@ TEST_F(WindowTimer, IdleTimeMakesThreeDrawsAndAFaceEachMillisecondHoweverTheWake
     }
 }
 
-TEST_F(WindowTimer, IdleWakesComeAtMostThirtyTimesASecondAndNeverBeforeATickIsDue)
+TEST_F(WindowTimer, IdleWakesComeAtMostTwentyTimesASecondAndNeverBeforeATickIsDue)
 {
     Form->TimerSakusei->start();
     // Idle time just began: nothing is due before the first tick.
@@ -283,7 +283,7 @@ TEST_F(WindowTimer, IdleWakesComeAtMostThirtyTimesASecondAndNeverBeforeATickIsDu
     EXPECT_EQ(Form->TimerSakusei->interval(), 1);
     Time.Now = Origin + 5ms;
     EXPECT_EQ(Form->CatchUp().Ticks, 5);
-    EXPECT_EQ(Form->TimerSakusei->interval(), 34) << "a 60 Hz screen's every other frame, rounded up";
+    EXPECT_EQ(Form->TimerSakusei->interval(), 50) << "a 60 Hz screen's every third frame";
     Form->TimerSakusei->stop();
 }
 
@@ -426,7 +426,7 @@ TEST_F(TableOnScreen, TheScatterDoesNotRepaintTheRulesTextAndTheScreenStaysRight
     TPaintCounter text(Form->MemoRule->viewport());
     TPaintCounter bar(Form->MemoRule->verticalScrollBar());
     for (int frame = 1; frame <= 10; ++frame) {
-        Time.Now = Origin + frame * 34ms;
+        Time.Now = Origin + frame * 50ms;
         Form->CatchUp();
         QCoreApplication::processEvents();
     }
@@ -440,7 +440,7 @@ TEST_F(TableOnScreen, TheScatterDoesNotRepaintTheRulesTextAndTheScreenStaysRight
     EXPECT_TRUE(Screen() == Drawn());
     Form->MemoRule->hide();
     for (int frame = 11; frame <= 13; ++frame) {
-        Time.Now = Origin + frame * 34ms;
+        Time.Now = Origin + frame * 50ms;
         Form->CatchUp();
         QCoreApplication::processEvents();
     }
@@ -524,7 +524,7 @@ TEST(WindowTimerPace, ReportsTheTicksWorkedWhichKeepUpWithTheClock)
     EXPECT_NEAR(ticks, ms, ms * 0.05) << "a tick each millisecond of idle time";
     EXPECT_EQ(words[8].toDouble(), ticks) << "a face each tick";
     EXPECT_GT(wakes, 0);
-    EXPECT_LE(wakes, ms / 33 + 1) << "at most thirty wakes a second";
+    EXPECT_LE(wakes, ms / 50 + 1) << "at most twenty wakes a second";
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // unless switched on, e.g.
 //   QT_LOGGING_RULES="tovrel.perf.info=true" TovrelP
 // Its lines:
-//   ticks idle 1000 in 1000.2 ms, 59 wakes, 1000 faces
+//   ticks idle 1000 in 1000.2 ms, 19 wakes, 1000 faces
 //       every second the window wakes (idle or playing): the 1 ms ticks worked
 //       at the wakes after the first in that time, the wakes, the faces stamped
 //       (while a game runs, each wake shows the time once: one tick a wake)

@@ -44,10 +44,11 @@ constexpr int PileSpotHeight = 80;
 constexpr std::chrono::microseconds SlideStepPause{2000};
 
 // While faces are scattered the window wakes once a display frame, and at most
-// this often: every repaint costs a round trip to the X server (a wake of the
-// program's two threads besides the timer's own), so fewer, larger repaints
-// cost less, and thirty a second still look like a stream of faces.
-constexpr double MostFramesASecond = 30;
+// this often. Each repaint costs a round trip to the X server and a few
+// switches between the program's threads, more than the faces themselves: on
+// the benchmark machine thirty a second cost a third more than twenty. Twenty
+// still look like a stream of faces.
+constexpr double MostFramesASecond = 20;
 // A window that cannot be seen works no ticks and is woken again when it shows;
 // the timer still looks in this rarely, in case it was shown without a word.
 constexpr std::chrono::seconds UnseenWake{60};
