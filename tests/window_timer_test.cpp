@@ -275,6 +275,28 @@ TEST_F(WindowTimer, IdleTimeMakesThreeDrawsAndAFaceEachMillisecondHoweverTheWake
     }
 }
 
+TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOneByOneWould)
+{
+    // Faces land only near the small client area: the rest of the table can
+    // never be covered, and the cut must not wait for it.
+    const QSize small(400, 300);
+    Form->resize(small);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->size(), small);
+    Time.Now = Origin + 30s;
+    const TFormClock::TWork work = Form->CatchUp();
+    EXPECT_EQ(work.Ticks, 30'000);
+    EXPECT_LT(work.Faces, 30'000);
+
+    TFormClock replica;
+    replica.TimerSakusei->stop();
+    replica.resize(small);
+    for (int tick = 0; tick < 30'000; ++tick)
+        replica.TimerSakuseiTimer();
+    EXPECT_EQ(Form->Random.Seed, replica.Random.Seed);
+    EXPECT_TRUE(Form->ImageTable->Picture() == replica.ImageTable->Picture());
+}
+
 TEST_F(WindowTimer, IdleWakesComeAtMostTwentyTimesASecondAndNeverBeforeATickIsDue)
 {
     Form->TimerSakusei->start();

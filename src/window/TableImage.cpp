@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -191,16 +192,22 @@ void TTableImage::Stamp(const QImage& face, int x, int y)
     Repaint(target);
 }
 
-void TTableImage::BeginBackwards()
+void TTableImage::BeginBackwards(const QRect& reach)
 {
     Canvas();
-    Laid.assign(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0);
-    Uncovered = static_cast<std::int64_t>(Laid.size());
+    Laid.assign(static_cast<std::size_t>(PictureWidth) * PictureHeight, 1);
+    Open = reach & Designed;
+    for (int row = Open.top(); row <= Open.bottom(); ++row)
+        std::memset(Laid.data() + static_cast<std::size_t>(row) * PictureWidth + Open.left(), 0,
+                    static_cast<std::size_t>(Open.width()));
+    Uncovered = static_cast<std::int64_t>(Open.width()) * Open.height();
+    LandedSinceFound = 0;
 }
 
 bool TTableImage::StampBehind(const QImage& face, int x, int y)
 {
-    const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Designed;
+    // Most of a long run lands where later stamps lie already: told at a glance.
+    const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Open;
     if (target.isEmpty() || Covered())
         return false;
     QImage& canvas = Canvas();
@@ -229,7 +236,26 @@ bool TTableImage::StampBehind(const QImage& face, int x, int y)
             column = end;
         }
     }
+    if (landed && ++LandedSinceFound == 256)
+        FindOpen();
     return landed;
+}
+
+void TTableImage::FindOpen()
+{
+    LandedSinceFound = 0;
+    QRect open;
+    for (int row = Open.top(); row <= Open.bottom(); ++row) {
+        const std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * PictureWidth;
+        const auto* first = static_cast<const std::uint8_t*>(std::memchr(laid + Open.left(), 0, Open.width()));
+        if (first == nullptr)
+            continue;
+        int last = Open.right();
+        while (laid[last] != 0)
+            --last;
+        open |= QRect(QPoint(static_cast<int>(first - laid), row), QPoint(last, row));
+    }
+    Open = open;
 }
 
 void TTableImage::EndBackwards()
@@ -294,10 +320,24 @@ void TTableImage::ToScreenColours(const QRect& part, uchar* out, qsizetype outLi
     const QList<QRgb> inks = Image.colorTable();
     for (qsizetype i = 0; i < inks.size() && i < 256; ++i)
         colours[static_cast<std::size_t>(i)] = inks[i] | 0xff000000;
+    const uchar* top = Image.constBits() + from.top() * Image.bytesPerLine() + from.left();
     for (int row = 0; row < from.height(); ++row) {
-        const uchar* in = Image.constScanLine(from.top() + row) + from.left();
+        const uchar* in = top + row * Image.bytesPerLine();
         auto* line = reinterpret_cast<QRgb*>(out + row * outLine);
-        for (int column = 0; column < from.width(); ++column)
+        // Four pixels a read: this runs for every pixel repainted.
+        constexpr bool little = std::endian::native == std::endian::little;
+        constexpr int first = little ? 0 : 24, second = little ? 8 : 16, third = little ? 16 : 8,
+                      fourth = little ? 24 : 0;
+        int column = 0;
+        for (; column + 4 <= from.width(); column += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, in + column, sizeof four);
+            line[column] = colours[(four >> first) & 0xff];
+            line[column + 1] = colours[(four >> second) & 0xff];
+            line[column + 2] = colours[(four >> third) & 0xff];
+            line[column + 3] = colours[(four >> fourth) & 0xff];
+        }
+        for (; column < from.width(); ++column)
             line[column] = colours[in[column]];
     }
 }

@@ -49,10 +49,10 @@ public:
 
     // A run of stamps laid from the last to the first, so that it comes out
     // as if laid in order: each face lands only where no later one of the run
-    // lies, and once the picture is covered the rest of the run changes
-    // nothing. StampBehind tells whether any of the face landed; EndBackwards
-    // repaints the picture.
-    void BeginBackwards();
+    // lies, and once the part of the picture the run can reach is covered,
+    // the rest of the run changes nothing. StampBehind tells whether any of
+    // the face landed; EndBackwards repaints the picture.
+    void BeginBackwards(const QRect& reach);
     bool StampBehind(const QImage& face, int x, int y);
     bool Covered() const { return Uncovered == 0; }
     void EndBackwards();
@@ -114,8 +114,14 @@ private:
     QSize CoverProbed;          // the cover's size when it was last looked at
     qreal CoverProbedScale = 0; // ... and the screen's scale
     bool CoverOpaque = false;   // ... and whether it then painted all of its pixels opaquely
+    // Shrinks Open to the pixels no stamp of the run holds yet.
+    void FindOpen();
+
     // While stamps are laid backwards: the table pixels a stamp of the run
-    // already holds, one byte each, and how many hold none.
+    // already holds (or that it cannot reach), one byte each, how many hold
+    // none, and a rectangle they all lie in.
     std::vector<std::uint8_t> Laid;
     std::int64_t Uncovered = -1;
+    QRect Open;
+    int LandedSinceFound = 0;
 };

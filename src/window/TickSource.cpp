@@ -34,59 +34,56 @@ int MillisecondsUntil(TTickSource::TClock::time_point then, TTickSource::TClock:
 
 namespace
 {
-// One step of the generator is s -> Times * s + Plus (mod 2^32); n steps are
-// again such a map.
-struct TStep {
-    std::uint32_t Times = 1;
-    std::uint32_t Plus = 0;
-
-    // This step after first.
-    TStep After(const TStep& first) const { return {Times * first.Times, Times * first.Plus + Plus}; }
-};
+// This jump after first.
+TDrawJump After(const TDrawJump& jump, const TDrawJump& first)
+{
+    TDrawJump both;
+    both.Times = jump.Times * first.Times;
+    both.Plus = jump.Times * first.Plus + jump.Plus;
+    return both;
+}
 
 // The generator's own step, read from the generator rather than written out
 // again: from 0 it goes to Plus, from 1 to Times + Plus.
-TStep OneDraw()
+TDrawJump OneDraw()
 {
     TRandom random;
     random.Seed = 0;
     random.RandomBelow(0);
-    const std::uint32_t plus = random.Seed;
+    TDrawJump step;
+    step.Plus = random.Seed;
     random.Seed = 1;
     random.RandomBelow(0);
-    return {random.Seed - plus, plus};
+    step.Times = random.Seed - step.Plus;
+    return step;
 }
 
-TStep Power(TStep step, std::uint64_t count)
+TDrawJump Power(TDrawJump step, std::uint64_t count)
 {
-    TStep result;
+    TDrawJump result;
     for (; count != 0; count >>= 1) {
         if (count & 1)
-            result = step.After(result);
-        step = step.After(step);
+            result = After(step, result);
+        step = After(step, step);
     }
     return result;
 }
-
-// The step undone: the multiplier is odd, so it has an inverse mod 2^32
-// (Newton's iteration doubles the correct bits each round: 3, 6, 12, 24, 48).
-TStep Inverse(const TStep& step)
-{
-    std::uint32_t inverse = step.Times;
-    for (int round = 0; round < 5; ++round)
-        inverse *= 2u - step.Times * inverse;
-    return {inverse, 0u - inverse * step.Plus};
-}
 } // namespace
 
-void SkipDraws(TRandom& random, std::uint64_t count)
+TDrawJump TDrawJump::Over(std::uint64_t count)
 {
-    const TStep jump = Power(OneDraw(), count);
-    random.Seed = jump.Times * random.Seed + jump.Plus;
+    return Power(OneDraw(), count);
 }
 
-void UndoDraws(TRandom& random, std::uint64_t count)
+TDrawJump TDrawJump::Back(std::uint64_t count)
 {
-    const TStep jump = Power(Inverse(OneDraw()), count);
-    random.Seed = jump.Times * random.Seed + jump.Plus;
+    // The step undone: the multiplier is odd, so it has an inverse mod 2^32
+    // (Newton's iteration doubles the correct bits each round: 3, 6, 12, 24, 48).
+    const TDrawJump step = OneDraw();
+    TDrawJump back;
+    back.Times = step.Times;
+    for (int round = 0; round < 5; ++round)
+        back.Times *= 2u - step.Times * back.Times;
+    back.Plus = 0u - back.Times * step.Plus;
+    return Power(back, count);
 }

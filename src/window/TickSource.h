@@ -49,8 +49,29 @@ TTickSource::TClock::time_point NextWholeSecond(TTickSource::TClock::time_point 
 // never wakes before then); 0 when then has passed.
 int MillisecondsUntil(TTickSource::TClock::time_point then, TTickSource::TClock::time_point now);
 
-// The generator moved over count draws at once, as count calls of RandomBelow
-// would move it (the draws themselves do not depend on the bound asked for).
-void SkipDraws(TRandom& random, std::uint64_t count);
+// Many draws of the generator as one step, forwards or back: what count calls
+// of RandomBelow do to it (the draws themselves do not depend on the bound
+// asked for), or undo. Made in a few dozen multiplications however many.
+class TDrawJump
+{
+public:
+    static TDrawJump Over(std::uint64_t count);
+    static TDrawJump Back(std::uint64_t count);
+    void Apply(TRandom& random) const { random.Seed = Times * random.Seed + Plus; }
+
+    // A step of the generator is seed -> Times * seed + Plus (mod 2^32), and
+    // so are many steps.
+    std::uint32_t Times = 1;
+    std::uint32_t Plus = 0;
+};
+
+// The generator moved over count draws at once.
+inline void SkipDraws(TRandom& random, std::uint64_t count)
+{
+    TDrawJump::Over(count).Apply(random);
+}
 // The generator moved back by count draws: the state it had count draws ago.
-void UndoDraws(TRandom& random, std::uint64_t count);
+inline void UndoDraws(TRandom& random, std::uint64_t count)
+{
+    TDrawJump::Back(count).Apply(random);
+}

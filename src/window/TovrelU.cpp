@@ -192,11 +192,14 @@ std::int64_t TFormClock::ScatterBacklog(std::int64_t count)
     ReadyScatter();
     Ticks.Take(count);
     SkipDraws(Random, 3 * static_cast<std::uint64_t>(count));
+    const TDrawJump tickBack = TDrawJump::Back(3);
     TRandom back = Random;
     std::int64_t stamps = 0;
-    ImageTable->BeginBackwards();
+    // Where a face can land: centred anywhere in the client area.
+    ImageTable->BeginBackwards(
+        QRect(-CardWidth / 2, -CardHeight / 2, width() - 1 + CardWidth, height() - 1 + CardHeight));
     for (std::int64_t tick = 0; tick < count && !ImageTable->Covered(); ++tick) {
-        UndoDraws(back, 3);
+        tickBack.Apply(back);
         TRandom replay = back; // the tick's draws, made again
         const TFaceDraw draw = DrawFace(replay);
         if (ImageTable->StampBehind(Trump->Cards[draw.Face]->Picture(), draw.X, draw.Y))
