@@ -396,7 +396,15 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     Form->TimerSakusei->start();
     TBoxWatch answer(nullptr, [&](QMessageBox&) {
         Time.Now = started + 65s;
-        QTest::qWait(50); // the box's own event loop keeps the timer ticking
+        // The box's own event loop keeps the timer waking: the panel changes
+        // at its next wake, when the next whole second begins.
+        // (Before that it may still show the text it had before the game.)
+        (void)QTest::qWaitFor(
+            [&] {
+                const QString shown = Form->PanelTime->text();
+                return shown != QStringLiteral("  0分 0秒") && shown != QStringLiteral("　分　秒");
+            },
+            1500);
         shownWhileOpen = Text(Form->PanelTime->text());
         playingWhileOpen = Form->Table.Playing();
     });
@@ -721,6 +729,9 @@ TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
 TEST_F(FormClockTest, SlideStepsKeepABeatOfThePause)
 {
     Start();
+    // A card's first paint may take longer than a step, and a late step is
+    // made good by the next ones: the beat is measured from a step on time.
+    Card(39)->repaint();
     Form->SlidePause = SlideStepPause;
     Form->ShowSlideStep(39);
     const SteadyClock::time_point first = SteadyClock::now();

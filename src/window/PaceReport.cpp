@@ -10,26 +10,30 @@ double Milliseconds(std::chrono::steady_clock::duration span)
 }
 } // namespace
 
-void TPaceReport::Tick(bool playing)
+void TPaceReport::Wake(bool playing, std::int64_t ticks, std::int64_t faces)
 {
     if (!On())
         return;
     const auto now = TClock::now();
     // A span starts afresh when the game starts or ends, so that each report
-    // counts ticks of one mode only.
-    if (Ticks == 0 || playing != TicksPlaying) {
-        TickSpanStart = now;
-        TicksPlaying = playing;
-        Ticks = 1;
+    // counts ticks of one mode only. The wake that starts it counts for the
+    // time before.
+    if (!Spanning || playing != SpanPlaying) {
+        SpanStart = now;
+        SpanPlaying = playing;
+        Spanning = true;
+        Ticks = Faces = Wakes = 0;
         return;
     }
-    ++Ticks;
-    const auto span = now - TickSpanStart;
+    Ticks += ticks;
+    Faces += faces;
+    ++Wakes;
+    const auto span = now - SpanStart;
     if (span >= std::chrono::seconds(1)) {
-        // The span's ticks after the first, in the time from the first to the last.
-        qCInfo(lcPerf, "ticks %s %d in %.1f ms", playing ? "playing" : "idle", Ticks - 1, Milliseconds(span));
-        TickSpanStart = now;
-        Ticks = 1;
+        qCInfo(lcPerf, "ticks %s %lld in %.1f ms, %d wakes, %lld faces", playing ? "playing" : "idle",
+               static_cast<long long>(Ticks), Milliseconds(span), Wakes, static_cast<long long>(Faces));
+        SpanStart = now;
+        Ticks = Faces = Wakes = 0;
     }
 }
 
@@ -39,12 +43,15 @@ void TPaceReport::SlideBegins()
         SlideStart = TClock::now();
 }
 
-void TPaceReport::SlideEnds()
+void TPaceReport::SlideEnds(bool shown)
 {
     if (!On())
         return;
     const auto now = TClock::now();
-    qCInfo(lcPerf, "slide %.1f ms", Milliseconds(now - SlideStart));
+    if (shown)
+        qCInfo(lcPerf, "slide %.1f ms", Milliseconds(now - SlideStart));
+    else
+        qCInfo(lcPerf, "slide %.1f ms, not shown", Milliseconds(now - SlideStart));
     if (SweepSlides++ == 0)
         SweepStart = SlideStart;
     SweepEnd = now;

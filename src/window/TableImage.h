@@ -11,10 +11,19 @@
 // sheet is stamped by copying its bytes. On a screen that magnifies it holds
 // twice as many pixels each way (its device pixel ratio says so); everything
 // here is given in table pixels.
+//
+// Changes are repainted by the part that changed, and turned into the screen's
+// colours here, a part at a time, rather than by Qt's image drawing (which
+// spreads a picture of its own inks over helper threads, waking them for every
+// face, and clips and blends where a copy does).
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 class TTableImage : public QWidget
 {
@@ -38,9 +47,40 @@ public:
     // card sheet of the picture's scale is copied byte for byte.
     void Stamp(const QImage& face, int x, int y);
 
+    // A run of stamps laid from the last to the first, so that it comes out
+    // as if laid in order: each face lands only where no later one of the run
+    // lies, and once the part of the picture the run can reach is covered,
+    // the rest of the run changes nothing. StampBehind tells whether any of
+    // the face landed; EndBackwards repaints the picture.
+    void BeginBackwards(const QRect& reach);
+    bool StampBehind(const QImage& face, int x, int y);
+    bool Covered() const { return Uncovered == 0; }
+    void EndBackwards();
+
     // The window went to a screen of another magnification: the picture is
     // made again at the scale that suits it, keeping what it showed.
     void MatchScreen();
+
+    // Holds the repaints of the changes made while it lives, and asks for one
+    // repaint of them all at its end: the window's wakes stamp many faces at
+    // once.
+    class THeldRepaints
+    {
+    public:
+        explicit THeldRepaints(TTableImage& table) : Table(table) { ++Table.Holding; }
+        ~THeldRepaints();
+        THeldRepaints(const THeldRepaints&) = delete;
+        THeldRepaints& operator=(const THeldRepaints&) = delete;
+
+    private:
+        TTableImage& Table;
+    };
+
+    // A widget over the table that paints all of its inside (within its frame)
+    // itself. While it shows, changes of the picture under it are not
+    // repainted: that would only paint it again, over the same place. Its
+    // frame is left out too where it paints every pixel of it opaquely.
+    void CoverWith(QWidget* cover) { Cover = cover; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +90,38 @@ private:
     QImage& Canvas();
     // The picture's palette entry for a colour, added when it is new.
     uchar Index(QRgb colour);
+    // The face in the picture's inks at the picture's scale, so that it stamps
+    // byte for byte: a face cut from the card sheet of that scale already is.
+    QImage InPictureInks(const QImage& face);
+    // Part of the picture in the screen's colours (32-bit, opaque), at the
+    // picture's scale, written to out, a line every outLine bytes.
+    void ToScreenColours(const QRect& part, uchar* out, qsizetype outLine) const;
+    // In a paint event: writes the parts of the picture straight into the
+    // window's image on the screen; false, writing nothing, where that image
+    // cannot take them so.
+    bool PaintStraight(const QRegion& part);
+    // Repaints a part of the table, or keeps it for later while repaints are held.
+    void Repaint(const QRect& part);
+    // Repaints what changed, but not where the cover lies.
+    void RepaintChanged();
+    // The part of the table the cover hides, in table pixels; empty while it is hidden.
+    QRect CoveredPart();
 
     QImage Image;
+    std::vector<QRect> Changed; // not repainted yet
+    int Holding = 0;            // how many THeldRepaints live
+    QPointer<QWidget> Cover;
+    QSize CoverProbed;          // the cover's size when it was last looked at
+    qreal CoverProbedScale = 0; // ... and the screen's scale
+    bool CoverOpaque = false;   // ... and whether it then painted all of its pixels opaquely
+    // Shrinks Open to the pixels no stamp of the run holds yet.
+    void FindOpen();
+
+    // While stamps are laid backwards: the table pixels a stamp of the run
+    // already holds (or that it cannot reach), one byte each, how many hold
+    // none, and a rectangle they all lie in.
+    std::vector<std::uint8_t> Laid;
+    std::int64_t Uncovered = -1;
+    QRect Open;
+    int LandedSinceFound = 0;
 };

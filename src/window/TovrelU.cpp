@@ -46,6 +46,9 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     TableArea->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
 
     SpaceRulesLines();
+    // The rules text paints all of its inside itself: the table's faces landing
+    // under it need no repaint, which would paint the text again over them.
+    ImageTable->CoverWith(MemoRule);
     MemoRule->installEventFilter(this);
     MemoRule->viewport()->installEventFilter(this);
     MemoRule->setFocus();
@@ -62,13 +65,11 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     on(ButtonRule, &TFormClock::ButtonRuleClick);
     on(ButtonClose, &TFormClock::ButtonCloseClick);
 
+    // The first wake comes a tick after creation; each wake sets the next.
     TimerSakusei = new QTimer(this);
     TimerSakusei->setTimerType(Qt::PreciseTimer);
     TimerSakusei->setInterval(1);
-    connect(TimerSakusei, &QTimer::timeout, this, [this] {
-        Pace.Tick(Table.Playing());
-        RunHandler([this] { TimerSakuseiTimer(); });
-    });
+    connect(TimerSakusei, &QTimer::timeout, this, [this] { RunHandler([this] { CatchUp(); }); });
 
     // The window opens in the middle of the screen.
     if (const QScreen* desktop = screen())
@@ -77,6 +78,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     SetUpTableMenu();
     SetUpKeys();
     FormCreate();
+    Ticks.Restart(Now());
     TimerSakusei->start();
 }
 
@@ -86,6 +88,8 @@ TFormClock::~TFormClock()
     // widgets down; it must not report its lost focus to a window that is gone.
     MemoRule->removeEventFilter(this);
     MemoRule->viewport()->removeEventFilter(this);
+    if (QWindow* native = windowHandle())
+        native->removeEventFilter(this);
 }
 
 void TFormClock::FormCreate()
@@ -115,16 +119,127 @@ void TFormClock::TimerSakuseiTimer()
     }
 
     // No game: scatter faces over the table.
+    ReadyScatter();
+    const TFaceDraw draw = DrawFace(Random);
+    ImageTable->Stamp(Trump->Cards[draw.Face]->Picture(), draw.X, draw.Y);
+}
+
+void TFormClock::ReadyScatter()
+{
     if (!Trump)
         CreateTrump();
     Trump->HideAll();
     if (ImageTable->minimumSize() != QSize(0, 0))
         ImageTable->setMinimumSize(0, 0); // no card shows, so the table needs no more room than the window's
-    // Three draws in this order: where, across the whole client area, then which face.
-    const int x = static_cast<int>(Random.RandomBelow(width())) - CardWidth / 2;
-    const int y = static_cast<int>(Random.RandomBelow(height())) - CardHeight / 2;
-    const int c = static_cast<int>(Random.RandomBelow(SlotCount));
-    ImageTable->Stamp(Trump->Cards[c]->Picture(), x, y);
+}
+
+TFormClock::TFaceDraw TFormClock::DrawFace(TRandom& random) const
+{
+    // Three draws in this order: where, across the whole client area, then which
+    // face; the face is centred on that point.
+    TFaceDraw draw;
+    draw.X = static_cast<int>(random.RandomBelow(width())) - CardWidth / 2;
+    draw.Y = static_cast<int>(random.RandomBelow(height())) - CardHeight / 2;
+    draw.Face = static_cast<int>(random.RandomBelow(SlotCount));
+    return draw;
+}
+
+TFormClock::TWork TFormClock::CatchUp()
+{
+    const auto now = Now();
+    const bool playing = Table.Playing();
+    TWork work;
+    if (!OnScreen()) {
+        // Nothing to show: the idle ticks stay due until the window shows again
+        // (its expose wakes it), and no idle time passes during a game.
+        if (playing)
+            Ticks.Restart(now);
+        WakeAt(now + UnseenWake, now);
+    } else if (playing) {
+        // The panel shows whole seconds: the next wake is when the next one begins.
+        Ticks.Restart(now);
+        WakeAt(NextWholeSecond(StartTime, now), now);
+        TimerSakuseiTimer();
+        work.Ticks = 1;
+    } else {
+        // The next wake: a frame after this one's stamps, or when the first
+        // tick falls due if none is yet. The timer is set before the work, so
+        // that an error in a tick leaves it running at its pace. The stamps'
+        // repaints add up, and Qt paints them at once when the event loop
+        // comes round.
+        WakeAt(Ticks.Due(now) == 0 ? Ticks.NextDue() : now + FramePeriod(), now);
+        work = WorkIdleTicks(now);
+    }
+    Pace.Wake(playing, work.Ticks, work.Faces);
+    return work;
+}
+
+TFormClock::TWork TFormClock::WorkIdleTicks(std::chrono::steady_clock::time_point now)
+{
+    const TTableImage::THeldRepaints once(*ImageTable);
+    TWork work;
+    if (const std::int64_t due = Ticks.Due(now); due > LongBacklog) {
+        work.Faces = ScatterBacklog(due);
+        work.Ticks = due;
+    }
+    while (!Table.Playing() && Ticks.TakeDue(now)) {
+        TimerSakuseiTimer();
+        ++work.Ticks;
+        ++work.Faces;
+    }
+    return work;
+}
+
+std::int64_t TFormClock::ScatterBacklog(std::int64_t count)
+{
+    // What count ticks in a row leave behind: the cards hidden, every tick's
+    // draws made, and on the table the faces that no later face covers. Those
+    // are found from the last tick backwards, each face stamped only where no
+    // later one lies, until the table is covered.
+    ReadyScatter();
+    Ticks.Take(count);
+    SkipDraws(Random, 3 * static_cast<std::uint64_t>(count));
+    const TDrawJump tickBack = TDrawJump::Back(3);
+    TRandom back = Random;
+    std::int64_t stamps = 0;
+    // Where a face can land: centred anywhere in the client area.
+    ImageTable->BeginBackwards(
+        QRect(-CardWidth / 2, -CardHeight / 2, width() - 1 + CardWidth, height() - 1 + CardHeight));
+    for (std::int64_t tick = 0; tick < count && !ImageTable->Covered(); ++tick) {
+        tickBack.Apply(back);
+        TRandom replay = back; // the tick's draws, made again
+        const TFaceDraw draw = DrawFace(replay);
+        if (ImageTable->StampBehind(Trump->Cards[draw.Face]->Picture(), draw.X, draw.Y))
+            ++stamps;
+    }
+    ImageTable->EndBackwards();
+    return stamps;
+}
+
+bool TFormClock::OnScreen() const
+{
+    const QWindow* native = windowHandle();
+    return isVisible() && !isMinimized() && native != nullptr && native->isExposed();
+}
+
+std::chrono::steady_clock::duration TFormClock::FramePeriod() const
+{
+    const QScreen* display = screen();
+    const double hz =
+        std::min(display != nullptr && display->refreshRate() > 1 ? display->refreshRate() : 60.0, MostFramesASecond);
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1 / hz));
+}
+
+void TFormClock::WakeAt(std::chrono::steady_clock::time_point then, std::chrono::steady_clock::time_point now)
+{
+    if (TimerSakusei->isActive())
+        TimerSakusei->start(MillisecondsUntil(then, now));
+}
+
+void TFormClock::WakeSoon()
+{
+    if (TimerSakusei->isActive())
+        TimerSakusei->start(0);
 }
 
 void TFormClock::CreateTrump()
@@ -159,17 +274,25 @@ void TFormClock::StartGame()
     StartTime = Now();
     SetPanelTimeColour(clSilver);
     ButtonJidou->setText(AutoCaption);
+    WakeSoon(); // the panel shows the new game's time at once
 }
 
 void TFormClock::ButtonStartClick()
 {
     LetGoOfMouse();
+    // The idle ticks up to the press come first, as they would have with a
+    // wake every tick.
+    if (TimerSakusei->isActive() && !Table.Playing())
+        WorkIdleTicks(Now());
     StartGame();
 }
 
 void TFormClock::ButtonNewClick()
 {
     LetGoOfMouse();
+    // The shuffle draws after every idle tick up to the press.
+    if (TimerSakusei->isActive() && !Table.Playing())
+        WorkIdleTicks(Now());
     if (!Trump)
         CreateTrump();
     Trump->Shuffle(Random);
@@ -223,6 +346,10 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             MemoRuleClick();
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        // Shown or hidden: the next wake follows at once, working the ticks left
+        // due meanwhile, or setting the timer to sleep.
+        WakeSoon();
     } else if (watched == MemoRule->viewport()) {
         // A click is a press and a release of the left button on the text.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -301,14 +428,22 @@ void TFormClock::SetCardTransparent(int s, bool on)
     if (on) {
         Pace.SlideBegins();
         NextSlideStep = {}; // each slide's beat starts at its first step
+        SlideStepsShown = 0;
     } else
-        Pace.SlideEnds();
+        Pace.SlideEnds(SlideStepsShown > 0);
     Card(s)->SetTransparent(on);
 }
 
 void TFormClock::ShowSlideStep(int s)
 {
     using std::chrono::steady_clock;
+    // Only a slide on screen is paced. One nobody can see (a hidden card, as a
+    // sweep after a finished game moves them; a window minimised or covered
+    // up) is over at once instead of holding the window up.
+    TCard* card = Card(s);
+    if (!card->isVisible() || !OnScreen())
+        return;
+    ++SlideStepsShown;
     // The steps keep a beat of SlidePause from a slide's first step on: a step
     // woken a little late is made good by the next one instead of making the
     // slide longer. A beat lost by more than a step (at the first step of a
@@ -318,7 +453,7 @@ void TFormClock::ShowSlideStep(int s)
         NextSlideStep = now;
     std::this_thread::sleep_until(NextSlideStep); // no events are handled meanwhile
     NextSlideStep += SlidePause;
-    Card(s)->repaint();
+    card->repaint();
 }
 
 void TFormClock::MarkWin()
@@ -335,6 +470,10 @@ void TFormClock::ShowMessage(const std::string& text)
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), shown,
                     QMessageBox::Ok);
     box.exec();
+    // The game ends as its message closes: idle time starts now, and the next
+    // wake hides the cards and scatters.
+    Ticks.Restart(Now());
+    WakeSoon();
 }
 
 // --- layout ------------------------------------------------------------------
@@ -396,8 +535,12 @@ void TFormClock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The native window exists from the first show on.
-    if (QWindow* native = windowHandle())
+    if (QWindow* native = windowHandle()) {
         connect(native, &QWindow::screenChanged, this, &TFormClock::ScreenChanged, Qt::UniqueConnection);
+        // Minimised or restored, exposed or not: the timer wakes or goes to sleep.
+        connect(native, &QWindow::windowStateChanged, this, &TFormClock::WakeSoon, Qt::UniqueConnection);
+        native->installEventFilter(this);
+    }
 }
 
 void TFormClock::ScreenChanged()

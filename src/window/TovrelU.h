@@ -4,14 +4,17 @@
 // the game (TTable), the deck and the one random source, turns Qt's events into
 // calls on the game and shows on screen what the game does.
 //
-// Its one timer ticks every millisecond. While a game runs, each tick shows the
-// time spent on it; while none runs, the first tick makes the deck and every tick
-// hides the cards and stamps one random face onto the table picture.
+// Its time runs in ticks of one millisecond. While a game runs, each tick shows
+// the time spent on it; while none runs, the first tick makes the deck and every
+// tick hides the cards and stamps one random face onto the table picture. The
+// window does not wake for every tick, only when something visible changes: it
+// then works all the ticks due since the last wake (TTickSource).
 
 #include "PaceReport.h"
 #include "RandomBelow.h"
 #include "Table.h"
 #include "TableView.h"
+#include "TickSource.h"
 #include "Trump.h"
 #include "ui_TovrelU.h"
 
@@ -44,6 +47,20 @@ constexpr std::chrono::microseconds SlideStepPause{2000};
 
 class THintFrame;
 
+// While faces are scattered the window wakes once a display frame, and at most
+// this often. Each repaint costs a round trip to the X server and a few
+// switches between the program's threads, more than the faces themselves: on
+// the benchmark machine thirty a second cost a third more than twenty. Twenty
+// still look like a stream of faces.
+constexpr double MostFramesASecond = 20;
+// A window that cannot be seen works no ticks and is woken again when it shows;
+// the timer still looks in this rarely, in case it was shown without a word.
+constexpr std::chrono::seconds UnseenWake{60};
+// Idle time longer than this, found at one wake (the window was minimised, say),
+// is worked from its last tick backwards: only the faces that still show are
+// stamped, the draws of all of them are made.
+constexpr std::int64_t LongBacklog = 10000;
+
 class TFormClock : public QWidget, public Ui::TFormClock, public TTableView
 {
     Q_OBJECT
@@ -55,15 +72,28 @@ public:
     explicit TFormClock(TClock clock = &std::chrono::steady_clock::now, QWidget* parent = nullptr);
     ~TFormClock() override;
 
-    // The timer, 1 ms, running from creation. Made here rather than in the form's
-    // design because it is not a widget.
+    // The timer, running from creation, that wakes the window when the next
+    // tick due changes something visible: the displayed second of a game, a
+    // display frame of the scatter. Stopped, the window's time stands still
+    // (tests then drive it by hand). Made here rather than in the form's design
+    // because it is not a widget.
     QTimer* TimerSakusei = nullptr;
 
     // --- handlers --------------------------------------------------------------
     void FormCreate();
     // Paints the empty table: teal, with an aqua spot on each of the twenty piles.
     void DrawTable();
+    // One tick of 1 ms.
     void TimerSakuseiTimer();
+    // A wake of the timer: works every tick due by now in order, each with its
+    // draws and its stamp (a long backlog of idle time cut as LongBacklog says;
+    // none while the window cannot be seen), repaints what changed once, and
+    // sets the timer for the next wake. Returns what it worked.
+    struct TWork {
+        std::int64_t Ticks = 0;
+        std::int64_t Faces = 0; // stamped
+    };
+    TWork CatchUp();
 
     void ButtonStartClick();
     void ButtonNewClick();
@@ -100,6 +130,9 @@ public:
     std::unique_ptr<TTrump> Trump;
     // The one source of chance: every shuffle and every scattered face.
     TRandom Random;
+    // The ticks of idle time: counted from the window's creation or from the
+    // end of the last game.
+    TTickSource Ticks;
 
     // The least time between two steps of a slide (SlideStepPause; zero paints
     // the steps as fast as they come).
@@ -120,6 +153,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Where a scattered face lands (its top-left corner) and which it is.
+    struct TFaceDraw {
+        int X = 0;
+        int Y = 0;
+        int Face = 0;
+    };
+    // What every idle tick does before its draws: the deck made, the cards
+    // hidden, the table no larger than the window.
+    void ReadyScatter();
+    // The three draws of one idle tick, in their order.
+    TFaceDraw DrawFace(TRandom& random) const;
+    // Works the idle ticks due by now.
+    TWork WorkIdleTicks(std::chrono::steady_clock::time_point now);
+    // Works count idle ticks at once, from the last backwards; returns the
+    // faces stamped.
+    std::int64_t ScatterBacklog(std::int64_t count);
+    // The window can be seen: shown, not minimised, exposed.
+    bool OnScreen() const;
+    std::chrono::steady_clock::duration FramePeriod() const;
+    // Sets a running timer to wake at then.
+    void WakeAt(std::chrono::steady_clock::time_point then, std::chrono::steady_clock::time_point now);
+    // Sets a running timer to wake as soon as the event loop comes round.
+    void WakeSoon();
+
     // Paints the empty table, deals, starts the clock, and shows the panel and
     // the auto button as a new game has them.
     void StartGame();
@@ -146,6 +203,7 @@ private:
     TClock Now;
     std::chrono::steady_clock::time_point StartTime{};
     std::chrono::steady_clock::time_point NextSlideStep{}; // when the next step of a slide may start
+    int SlideStepsShown = 0;                               // the steps of this slide that were on screen
     TPaceReport Pace;
     bool RulesPressed = false; // the left button went down on the rules text
     int CloseButtonMargin = 0; // from the close button's right edge to the panel's
