@@ -15,7 +15,7 @@
 // Changes are repainted by the part that changed, and turned into the screen's
 // colours here, a part at a time, rather than by Qt's image drawing (which
 // spreads a picture of its own inks over helper threads, waking them for every
-// face, and clips and blends where a copy does).
+// face, and clips and blends where copying would do).
 
 #include <QColor>
 #include <QImage>
