@@ -623,50 +623,6 @@ TEST(FormClockAuto, ACardSlidingFromTheRightHandColumnPassesUnderTheFansPutAfter
     EXPECT_GT(tenShows, 0);
 }
 
-// Collects the lines of the "tovrel.perf" logging category while it lives,
-// with the category switched on.
-class TPaceLines
-{
-public:
-    TPaceLines()
-    {
-        Current = this;
-        QLoggingCategory::setFilterRules(QStringLiteral("tovrel.perf.info=true"));
-        Before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (std::string(context.category != nullptr ? context.category : "") == "tovrel.perf")
-                Current->Lines.push_back(text.toStdString());
-            else if (Current->Before != nullptr)
-                Current->Before(type, context, text);
-        });
-    }
-    ~TPaceLines()
-    {
-        qInstallMessageHandler(Before);
-        QLoggingCategory::setFilterRules(QString());
-        Current = nullptr;
-    }
-    TPaceLines(const TPaceLines&) = delete;
-    TPaceLines& operator=(const TPaceLines&) = delete;
-
-    // The lines that start with word, each cut into its words.
-    std::vector<QStringList> Starting(const QString& word) const
-    {
-        std::vector<QStringList> found;
-        for (const std::string& line : Lines) {
-            const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '));
-            if (words.front() == word)
-                found.push_back(words);
-        }
-        return found;
-    }
-
-    std::vector<std::string> Lines;
-
-private:
-    static inline TPaceLines* Current = nullptr;
-    QtMessageHandler Before = nullptr;
-};
-
 TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
 {
     TManualClock time;

@@ -112,13 +112,8 @@ TEST_F(RulesText, TextTypedIntoItStillEditsIt)
 TEST_F(RulesText, DragsKeepToTheScrolledPartOfTheTable)
 {
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
+    GrowBottomPileToTwelve(*Form);
     TTable& table = Form->Table;
-    for (int from : {1, 2, 3, 4, 6, 7, 8}) {
-        const int s = table.PileCards(from, table.PileCount(from));
-        table.TakeCard(from);
-        table.PutCard(5, s);
-    }
-    QCoreApplication::processEvents();
     QScrollBar* down = Form->TableArea->verticalScrollBar();
     QScrollBar* across = Form->TableArea->horizontalScrollBar();
     ASSERT_GT(down->maximum(), 0);

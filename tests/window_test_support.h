@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPoint>
@@ -273,5 +274,62 @@ public:
 private:
     int Step = 0;
 };
+
+// Collects the lines of the "tovrel.perf" logging category while it lives,
+// with the category switched on.
+class TPaceLines
+{
+public:
+    TPaceLines()
+    {
+        Current = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("tovrel.perf.info=true"));
+        Before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (std::string(context.category != nullptr ? context.category : "") == "tovrel.perf")
+                Current->Lines.push_back(text.toStdString());
+            else if (Current->Before != nullptr)
+                Current->Before(type, context, text);
+        });
+    }
+    ~TPaceLines()
+    {
+        qInstallMessageHandler(Before);
+        QLoggingCategory::setFilterRules(QString());
+        Current = nullptr;
+    }
+    TPaceLines(const TPaceLines&) = delete;
+    TPaceLines& operator=(const TPaceLines&) = delete;
+
+    // The lines that start with word, each cut into its words.
+    std::vector<QStringList> Starting(const QString& word) const
+    {
+        std::vector<QStringList> found;
+        for (const std::string& line : Lines) {
+            const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '));
+            if (words.front() == word)
+                found.push_back(words);
+        }
+        return found;
+    }
+
+    std::vector<std::string> Lines;
+
+private:
+    static inline TPaceLines* Current = nullptr;
+    QtMessageHandler Before = nullptr;
+};
+
+// Puts the top cards of every other tableau pile on pile 5, rules aside: twelve
+// cards there reach below the table, so the table grows and scrolls.
+inline void GrowBottomPileToTwelve(TFormClock& form)
+{
+    TTable& table = form.Table;
+    for (int from : {1, 2, 3, 4, 6, 7, 8}) {
+        const int s = table.PileCards(from, table.PileCount(from));
+        table.TakeCard(from);
+        table.PutCard(5, s);
+    }
+    QCoreApplication::processEvents();
+}
 
 } // namespace window_test

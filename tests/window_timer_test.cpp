@@ -162,46 +162,6 @@ private:
     QPointer<QWidget> Watched;
 };
 
-// The pace report's lines while it lives, with the category switched on.
-class TPaceLines
-{
-public:
-    TPaceLines()
-    {
-        Current = this;
-        QLoggingCategory::setFilterRules(QStringLiteral("tovrel.perf.info=true"));
-        Before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (std::string(context.category != nullptr ? context.category : "") == "tovrel.perf")
-                Current->Lines.push_back(text);
-            else if (Current->Before != nullptr)
-                Current->Before(type, context, text);
-        });
-    }
-    ~TPaceLines()
-    {
-        qInstallMessageHandler(Before);
-        QLoggingCategory::setFilterRules(QString());
-        Current = nullptr;
-    }
-    TPaceLines(const TPaceLines&) = delete;
-    TPaceLines& operator=(const TPaceLines&) = delete;
-
-    QStringList Starting(const QString& word) const
-    {
-        QStringList found;
-        for (const QString& line : Lines)
-            if (line.startsWith(word + QLatin1Char(' ')))
-                found.push_back(line);
-        return found;
-    }
-
-    QStringList Lines;
-
-private:
-    static inline TPaceLines* Current = nullptr;
-    QtMessageHandler Before = nullptr;
-};
-
 class WindowTimer : public ::testing::Test
 {
 protected:
@@ -473,13 +433,7 @@ TEST_F(TableOnScreen, ThePictureLandsWhereTheTableLiesWhenItIsScrolled)
 {
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
     // Twelve cards on a bottom-row pile: the table grows past the window.
-    TTable& table = Form->Table;
-    for (int from : {1, 2, 3, 4, 6, 7, 8}) {
-        const int s = table.PileCards(from, table.PileCount(from));
-        table.TakeCard(from);
-        table.PutCard(5, s);
-    }
-    QCoreApplication::processEvents();
+    GrowBottomPileToTwelve(*Form);
     QScrollBar* vertical = Form->TableArea->verticalScrollBar();
     QScrollBar* horizontal = Form->TableArea->horizontalScrollBar();
     ASSERT_TRUE(vertical->isVisible());
@@ -519,10 +473,11 @@ TEST_F(WindowTimer, OnlyASlideOnScreenIsPaced)
         Form->SlidePause = c.Shown ? std::chrono::microseconds{0} : SlideStepPause;
         TPaceLines pace;
         Form->ButtonJidouClick();
-        const QStringList slides = pace.Starting(QStringLiteral("slide"));
-        ASSERT_EQ(slides.size(), 14) << "the sorted deal sends fourteen cards to the dial";
-        for (const QString& slide : slides)
-            EXPECT_EQ(slide.endsWith(QStringLiteral(", not shown")), !c.Shown) << Text(slide);
+        const std::vector<QStringList> slides = pace.Starting(QStringLiteral("slide"));
+        ASSERT_EQ(slides.size(), 14u) << "the sorted deal sends fourteen cards to the dial";
+        for (const QStringList& slide : slides)
+            EXPECT_EQ(slide.join(QLatin1Char(' ')).endsWith(QStringLiteral(", not shown")), !c.Shown)
+                << Text(slide.join(QLatin1Char(' ')));
     }
 }
 
@@ -533,17 +488,20 @@ TEST(WindowTimerPace, ReportsTheTicksWorkedWhichKeepUpWithTheClock)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TPaceLines pace;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pace.Starting(QStringLiteral("ticks")).isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pace.Starting(QStringLiteral("ticks")).empty(); }, 3000));
     form.TimerSakusei->stop();
     // "ticks idle N in M ms, W wakes, F faces"
-    const QStringList words = pace.Starting(QStringLiteral("ticks")).front().split(QLatin1Char(' '));
+    const QStringList words = pace.Starting(QStringLiteral("ticks")).front();
     ASSERT_EQ(words.size(), 10) << Text(words.join(QLatin1Char(' ')));
     EXPECT_EQ(words[1], QStringLiteral("idle"));
     const double ticks = words[2].toDouble();
     const double ms = words[4].toDouble();
     const int wakes = words[6].toInt();
     EXPECT_GE(ms, 1000.0);
-    EXPECT_NEAR(ticks, ms, ms * 0.05) << "a tick each millisecond of idle time";
+    // How many ticks fall in the span depends on how the machine schedules the
+    // wakes (the exact count per millisecond is proved on a clock of the
+    // tests' own); what the report must show is ticks worked, not wakes.
+    EXPECT_GT(ticks, 2.0 * wakes) << "several ticks worked at each wake";
     EXPECT_EQ(words[8].toDouble(), ticks) << "a face each tick";
     EXPECT_GT(wakes, 0);
     EXPECT_LE(wakes, ms / 50 + 1) << "at most twenty wakes a second";
