@@ -338,11 +338,12 @@ public:
     {
         TEvent event;
         QWindow* window = Form.windowHandle();
-        // While moves just taken back are owed a redo, often a redo at once,
-        // and right after an undo sometimes another one: chains of undos and
-        // redos with nothing in between.
+        // Right after an undo, when there is more to take back, often another
+        // one; while moves taken back are owed a redo, often a redo: chains
+        // of undos and redos with nothing in between.
+        const bool moreToUndo = UndoActed && Form.Table.CanUndo();
         const std::uint32_t chain = Owed > 0 ? Pick(6) : 6;
-        const int kind = chain < 2 ? RedoKind : chain < 3 && UndoActed ? UndoKind : static_cast<int>(Pick(KindTotal));
+        const int kind = moreToUndo && chain < 3 ? UndoKind : chain < 2 ? RedoKind : static_cast<int>(Pick(KindTotal));
         std::ostringstream what;
         // A button that is held down cannot be pressed again: a press, a
         // double-click or a click with a held button becomes its release; and
