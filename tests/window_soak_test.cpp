@@ -248,14 +248,10 @@ std::string ScreenFault(const TFormClock& form, bool dealt)
     return "";
 }
 
-// A hint shown is to frame a move the rules allow now. Not held yet, because it
-// does not: the hint stays on the table after the keys made the move it showed
-// (or another), and after the auto button's sweep took its card to the dial,
-// framing places where that card no longer lies; only a press of the mouse, an
-// undo or redo, a deal or its own time take it away. (It is the only check that
-// goes by the clock, the hint hiding itself after a moment, so in a replay it
-// may fail at another event.)
-constexpr bool HintMustStayTrue = false;
+// A hint shown is to frame a move the rules allow now: any card that moves takes
+// it away. (It is the only check that goes by the clock, the hint hiding itself
+// after a moment, so in a replay it may fail at another event.)
+constexpr bool HintMustStayTrue = true;
 
 // What is wrong with the hint on the table, or "" when none shows or it frames
 // a move the rules allow now: the top card of a tableau pile, and the top card

@@ -6,6 +6,8 @@
 // lies.
 #include "TovrelU.h"
 
+#include "HintFrame.h"
+
 #include "RunError.h"
 #include "TovrelApp.h"
 
@@ -123,6 +125,9 @@ void TFormClock::DescribePlace(int s, int p, int depth)
 
 void TFormClock::MarkHeld(int s, bool on)
 {
+    // A card taken into the hand by the keys, as by the mouse: the hint is done with.
+    if (on)
+        Hint->Clear();
     Card(s)->SetFramed(on);
     DescribeCard(s);
 }

@@ -43,13 +43,11 @@ bool TFormClock::CanHint() const
 
 void TFormClock::UndoClick()
 {
-    Hint->Clear();
     Table.Undo();
 }
 
 void TFormClock::RedoClick()
 {
-    Hint->Clear();
     Table.Redo();
 }
 

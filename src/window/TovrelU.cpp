@@ -268,7 +268,6 @@ void TFormClock::StartGame()
     // A press before the first tick finds no deck yet: make it as that tick would.
     if (!Trump)
         CreateTrump();
-    Hint->Clear();
     DrawTable();
     Table.DealAndPlay();
     StartTime = Now();
@@ -367,6 +366,7 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
 
 void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift, int x, int y)
 {
+    // A card taken into the hand has not moved yet, but the hint is done with.
     Hint->Clear();
     Table.CardMouseDown(sender->Tag(), shift.Double, x, y);
 }
@@ -406,6 +406,9 @@ TCard* TFormClock::Card(int s) const
 
 void TFormClock::MoveCard(int s, int left, int top)
 {
+    // A hint frames places as they were: once any card moves, by the mouse, the
+    // keys, a sweep or an undo, it is out of date.
+    Hint->Clear();
     // The table's size is fitted when a card is shown on a pile (ShowCard), not
     // at every step of a drag or a slide: those moves stay inside the table.
     Card(s)->move(left, top);
