@@ -349,13 +349,15 @@ bool TFormClock::eventFilter(QObject* watched, QEvent* event)
         // Shown or hidden: the next wake follows at once, working the ticks left
         // due meanwhile, or setting the timer to sleep.
         WakeSoon();
-    } else if (watched == MemoRule->viewport()) {
+    } else if (watched == MemoRule->viewport() &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         // A click is a press and a release of the left button on the text.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress)
             RulesPressed = true;
-        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-                 std::exchange(RulesPressed, false) &&
+        else if (std::exchange(RulesPressed, false) &&
                  MemoRule->viewport()->rect().contains(mouse->position().toPoint()))
             MemoRuleClick();
     }
