@@ -7,6 +7,7 @@
 #include "TovrelApp.h"
 #include "TovrelU.h"
 #include "designed_table.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << text.toStdString();
 }
-inline void PrintTo(const TPlace& place, std::ostream* out)
-{
-    *out << "pile " << int{place.Pile} << " position " << int{place.Pos};
-}
 
 namespace
 {
+
+using namespace window_test;
 
 // The game's names for the suits and ranks, as a Japanese player says them.
 const char* const SuitWords[] = {"クラブ", "ダイヤ", "ハート", "スペード"};
@@ -53,32 +52,6 @@ QString AccessibleText(QWidget* widget, QAccessible::Text what)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face == nullptr ? QStringLiteral("(no interface)") : face->text(what);
 }
-
-struct TClock {
-    std::chrono::steady_clock::time_point Now{std::chrono::hours(1000)};
-};
-
-// Every message box that opens: its text; then its OK button is pressed.
-class TBoxWatch
-{
-public:
-    TBoxWatch()
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            Seen.push_back(box->text().toStdString());
-            box->button(QMessageBox::Ok)->click();
-        });
-        Poll.start();
-    }
-    std::vector<std::string> Seen;
-
-private:
-    QTimer Poll;
-};
 
 // Everything a key or a button could change on the window.
 struct TScreen {
@@ -113,12 +86,7 @@ protected:
     void Open()
     {
         Form.reset();
-        Form = std::make_unique<TFormClock>([this] { return Time.Now; });
-        Form->TimerSakusei->stop();
-        Form->SlidePause = {};
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form = OpenForm(Time);
         Form->TimerSakuseiTimer();
     }
 
@@ -164,7 +132,7 @@ protected:
         return screen;
     }
 
-    TClock Time;
+    TManualClock Time;
     std::unique_ptr<TFormClock> Form;
 };
 
@@ -484,7 +452,8 @@ TEST_F(KeysTest, WholeGameFromTheSortedDealWonWithTheKeyboardAlone)
     }
     for (int p = 1; p <= 8; ++p)
         EXPECT_EQ(Table().PileCount(p), 0);
-    EXPECT_EQ(boxes.Seen, std::vector<std::string>{"\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n"});
+    ASSERT_EQ(boxes.Seen.size(), 1u);
+    EXPECT_EQ(boxes.Seen[0].Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
     EXPECT_EQ(Form->PanelTime->palette().color(QPalette::Window), clFuchsia);
     EXPECT_FALSE(Table().Playing());
 }

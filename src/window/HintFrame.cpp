@@ -35,6 +35,10 @@ void THintFrame::Show(const QRect& card, const QRect& target)
 
 void THintFrame::Clear()
 {
+    // Called at every move of a card, a slide's hundred steps too: nothing to
+    // do unless a hint shows.
+    if (isHidden())
+        return;
     Shown.stop();
     hide();
 }
