@@ -3,12 +3,12 @@ add_executable(system_realwindow_test system_realwindow_test.cpp)
 target_link_libraries(system_realwindow_test PRIVATE GTest::gtest GTest::gtest_main tovrel_cards)
 add_dependencies(system_realwindow_test TovrelP)
 add_test(NAME system_realwindow
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_realwindow.sh
-          $<TARGET_FILE:system_realwindow_test> $<TARGET_FILE:TovrelP>)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/in_xvfb.sh
+          env TOVREL_GAME=$<TARGET_FILE:TovrelP> $<TARGET_FILE:system_realwindow_test>)
 set_tests_properties(system_realwindow PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
 # The same on a screen of 192 dpi, which Qt magnifies twice.
 add_test(NAME system_realwindow_2x
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_realwindow.sh
-          $<TARGET_FILE:system_realwindow_test> $<TARGET_FILE:TovrelP>)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/in_xvfb.sh
+          env TOVREL_GAME=$<TARGET_FILE:TovrelP> $<TARGET_FILE:system_realwindow_test>)
 set_tests_properties(system_realwindow_2x PROPERTIES
   ENVIRONMENT "TOVREL_SCALE=2" SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

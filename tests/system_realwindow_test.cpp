@@ -1,7 +1,7 @@
 // The real game in a real X server, driven from outside the way a player
 // would: xdotool finds the window, moves the mouse and presses keys; ImageMagick's
 // import takes screenshots; the pixels are compared with the card sheet.
-// Started by system_realwindow.sh, which provides the X server; with
+// Started by in_xvfb.sh, which provides the X server; with
 // TOVREL_SCALE=2 that server is a screen of 192 dpi, on which Qt magnifies the
 // window twice: the game's geometry stays in its own pixels, the screenshots
 // are compared with the large card sheet.
@@ -80,7 +80,7 @@ protected:
     {
         const char* game = std::getenv("TOVREL_GAME");
         const char* work = std::getenv("TOVREL_WORK");
-        ASSERT_NE(game, nullptr) << "run me through system_realwindow.sh";
+        ASSERT_NE(game, nullptr) << "run me through in_xvfb.sh, with TOVREL_GAME set";
         ASSERT_NE(work, nullptr);
         Work = work;
         if (const char* scale = std::getenv("TOVREL_SCALE"))

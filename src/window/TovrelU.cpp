@@ -1,6 +1,7 @@
 #include "TovrelU.h"
 
 #include "HintFrame.h"
+#include "LabelWindow.h"
 #include "RunError.h"
 #include "TovrelApp.h"
 
@@ -36,6 +37,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     memo.setColor(QPalette::Base, clOlive);
     MemoRule->setPalette(memo);
     SetPanelTimeColour(clBtnFace);
+    PanelTimeWindow = TLabelWindow::Cover(PanelTime);
 
     // The close button keeps its distance from the right edge when the window
     // is resized; the other buttons keep theirs from the left.
@@ -113,8 +115,7 @@ void TFormClock::TimerSakuseiTimer()
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Now() - StartTime).count();
         const QString text =
             QString::asprintf("%3d分%2d秒", static_cast<int>(elapsed / 60 % 60), static_cast<int>(elapsed % 60));
-        if (PanelTime->text() != text)
-            PanelTime->setText(text);
+        SetPanelTimeText(text);
         return;
     }
 
@@ -561,4 +562,15 @@ void TFormClock::SetPanelTimeColour(const QColor& colour)
     QPalette panel = PanelTime->palette();
     panel.setColor(QPalette::Window, colour);
     PanelTime->setPalette(panel);
+    if (PanelTimeWindow)
+        PanelTimeWindow->Repaint();
+}
+
+void TFormClock::SetPanelTimeText(const QString& text)
+{
+    if (PanelTime->text() == text)
+        return;
+    PanelTime->setText(text);
+    if (PanelTimeWindow)
+        PanelTimeWindow->Repaint();
 }

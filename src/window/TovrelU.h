@@ -46,6 +46,7 @@ constexpr int PileSpotHeight = 80;
 constexpr std::chrono::microseconds SlideStepPause{2000};
 
 class THintFrame;
+class TLabelWindow;
 
 // While faces are scattered the window wakes once a display frame, and at most
 // this often. Each repaint costs a round trip to the X server and a few
@@ -196,6 +197,9 @@ private:
     bool CanHint() const;
     void LayOut();
     void SetPanelTimeColour(const QColor& colour);
+    void SetPanelTimeText(const QString& text);
+    // The time panel's own window, where it has one (under X11).
+    TLabelWindow* PanelTimeWindow = nullptr;
     // The window went to another screen: the table and the faces are drawn
     // again for its magnification.
     void ScreenChanged();
