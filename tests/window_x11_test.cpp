@@ -59,8 +59,11 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         Form = OpenForm(Time);
+        EXPECT_EQ(Form->PanelTime->findChild<QWidget*>(), nullptr)
+            << "before the first game the panel does not change, and paints itself";
+        StartGame();
         Cover = Form->PanelTime->findChild<QWidget*>();
-        ASSERT_NE(Cover, nullptr) << "under X11 the time panel has a window of its own";
+        ASSERT_NE(Cover, nullptr) << "under X11 a game's time panel has a window of its own";
     }
 
     // The panel as the X server shows it now, in the screen's pixels.
@@ -109,13 +112,12 @@ protected:
 
 TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEveryColour)
 {
-    // The panel's pictures with its own window: before the game, then each
-    // second of one (more than the window's row of pictures, so that each of
-    // them is used again), then after a win.
-    const std::chrono::seconds seconds[] = {0s, 1s, 2s, 3s, 4s, 5s, 6s, 7s, 8s, 9s, 10s, 11s, 12s, 19s, 65s, 3599s};
+    // The panel's pictures with its own window: as the game starts, then at
+    // more seconds than the window keeps pictures (so that each of them is
+    // used again), then after a win.
+    const std::chrono::seconds seconds[] = {1s, 2s, 3s, 4s, 5s, 6s, 7s, 8s, 9s, 10s, 11s, 12s, 19s, 65s, 3599s};
     std::vector<QImage> covered;
     covered.push_back(SettledPanel());
-    StartGame();
     for (const std::chrono::seconds s : seconds) {
         PlayUntil(s);
         covered.push_back(PanelOnScreen());
@@ -126,10 +128,10 @@ TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEve
     // The same states in a new window, with the label painting itself onto
     // the main window.
     Form = OpenForm(Time);
+    StartGame();
     Form->PanelTime->findChild<QWidget*>()->hide();
     std::vector<QImage> painted;
     painted.push_back(SettledPanel());
-    StartGame();
     for (const std::chrono::seconds s : seconds) {
         PlayUntil(s);
         painted.push_back(SettledPanel());
@@ -150,7 +152,6 @@ TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEve
 
 TEST_F(X11TimePanel, TheLabelNoLongerPaintsOntoTheMainWindow)
 {
-    StartGame();
     QTest::qWait(50); // the start's own repaints: the panel took its game colour
     TPaintCounter counter(Form->PanelTime);
     const auto second = [&](int s) {
@@ -174,7 +175,6 @@ TEST_F(X11TimePanel, TheLabelNoLongerPaintsOntoTheMainWindow)
 
 TEST_F(X11TimePanel, FollowsTheLabelThroughResizingHidingAndShowingAgain)
 {
-    StartGame();
     PlayUntil(3s);
     Form->resize(Form->width() + 40, Form->height() + 60); // the bottom panel moves down
     QTest::qWait(50);
@@ -193,7 +193,6 @@ TEST_F(X11TimePanel, FollowsTheLabelThroughResizingHidingAndShowingAgain)
 
 TEST_F(X11TimePanel, AGrabOfTheWindowShowsThePanelAsTheScreenDoes)
 {
-    StartGame();
     PlayUntil(3s);
     const QImage grabbed = Form->PanelTime->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(FirstDifference(grabbed, SettledPanel()), "");

@@ -20,6 +20,7 @@ TLabelWindow* TLabelWindow::Cover(QWidget* label)
     // Where the cover itself is painted (a grab of the window, a repaint of the
     // whole window), it paints the label's picture too.
     cover->installEventFilter(window);
+    cover->show();
     return window;
 }
 

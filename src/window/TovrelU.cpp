@@ -37,7 +37,6 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent), Now(std
     memo.setColor(QPalette::Base, clOlive);
     MemoRule->setPalette(memo);
     SetPanelTimeColour(clBtnFace);
-    PanelTimeWindow = TLabelWindow::Cover(PanelTime);
 
     // The close button keeps its distance from the right edge when the window
     // is resized; the other buttons keep theirs from the left.
@@ -272,6 +271,11 @@ void TFormClock::StartGame()
     DrawTable();
     Table.DealAndPlay();
     StartTime = Now();
+    // From now on the panel changes every second: where it pays, it gets a
+    // window of its own for that (made here, not at start-up, which it would
+    // only slow down).
+    if (!PanelTimeWindow)
+        PanelTimeWindow = TLabelWindow::Cover(PanelTime);
     SetPanelTimeColour(clSilver);
     ButtonJidou->setText(AutoCaption);
     WakeSoon(); // the panel shows the new game's time at once

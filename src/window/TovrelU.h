@@ -51,9 +51,11 @@ class TLabelWindow;
 // While faces are scattered the window wakes once a display frame, and at most
 // this often. Each repaint costs a round trip to the X server and a few
 // switches between the program's threads, more than the faces themselves: on
-// the benchmark machine thirty a second cost a third more than twenty. Twenty
-// still look like a stream of faces.
-constexpr double MostFramesASecond = 20;
+// the benchmark machine the scatter cost 2.0 to 2.8 % of a core (with the X
+// server's share) at twenty repaints a second, 1.5 to 2.0 % at twelve. The
+// faces land at random places, with nothing moving for the eye to follow, so
+// twelve still look like a stream of faces.
+constexpr double MostFramesASecond = 12;
 // A window that cannot be seen works no ticks and is woken again when it shows;
 // the timer still looks in this rarely, in case it was shown without a word.
 constexpr std::chrono::seconds UnseenWake{60};
@@ -198,7 +200,8 @@ private:
     void LayOut();
     void SetPanelTimeColour(const QColor& colour);
     void SetPanelTimeText(const QString& text);
-    // The time panel's own window, where it has one (under X11).
+    // The time panel's own window, where it has one (under X11, from the first
+    // game on).
     TLabelWindow* PanelTimeWindow = nullptr;
     // The window went to another screen: the table and the faces are drawn
     // again for its magnification.
