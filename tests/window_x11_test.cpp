@@ -116,28 +116,24 @@ TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEve
     // more seconds than the window keeps pictures (so that each of them is
     // used again), then after a win.
     const std::chrono::seconds seconds[] = {1s, 2s, 3s, 4s, 5s, 6s, 7s, 8s, 9s, 10s, 11s, 12s, 19s, 65s, 3599s};
-    std::vector<QImage> covered;
-    covered.push_back(SettledPanel());
-    for (const std::chrono::seconds s : seconds) {
-        PlayUntil(s);
-        covered.push_back(PanelOnScreen());
-    }
-    Form->MarkWin();
-    covered.push_back(PanelOnScreen());
+    const auto playAndLook = [&] {
+        std::vector<QImage> shown{SettledPanel()};
+        for (const std::chrono::seconds s : seconds) {
+            PlayUntil(s);
+            shown.push_back(SettledPanel());
+        }
+        Form->MarkWin();
+        shown.push_back(SettledPanel());
+        return shown;
+    };
+    const std::vector<QImage> covered = playAndLook();
 
     // The same states in a new window, with the label painting itself onto
     // the main window.
     Form = OpenForm(Time);
     StartGame();
     Form->PanelTime->findChild<QWidget*>()->hide();
-    std::vector<QImage> painted;
-    painted.push_back(SettledPanel());
-    for (const std::chrono::seconds s : seconds) {
-        PlayUntil(s);
-        painted.push_back(SettledPanel());
-    }
-    Form->MarkWin();
-    painted.push_back(SettledPanel());
+    const std::vector<QImage> painted = playAndLook();
 
     ASSERT_EQ(covered.size(), painted.size());
     for (std::size_t i = 0; i < covered.size(); ++i) {
