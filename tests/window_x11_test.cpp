@@ -148,8 +148,14 @@ TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEve
 
 TEST_F(X11TimePanel, TheLabelNoLongerPaintsOntoTheMainWindow)
 {
-    QTest::qWait(50); // the start's own repaints: the panel took its game colour
     TPaintCounter counter(Form->PanelTime);
+    // First the start's own repaints are over (the panel took its game colour).
+    for (int tries = 0; tries < 30; ++tries) {
+        counter.Paints = 0;
+        QTest::qWait(100);
+        if (counter.Paints == 0)
+            break;
+    }
     const auto second = [&](int s) {
         counter.Aside = true; // the wake itself
         PlayUntil(std::chrono::seconds(s));
