@@ -257,7 +257,7 @@ TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOn
     EXPECT_TRUE(Form->ImageTable->Picture() == replica.ImageTable->Picture());
 }
 
-TEST_F(WindowTimer, IdleWakesComeAtMostTwentyTimesASecondAndNeverBeforeATickIsDue)
+TEST_F(WindowTimer, IdleWakesComeAtMostTwelveTimesASecondAndNeverBeforeATickIsDue)
 {
     Form->TimerSakusei->start();
     // Idle time just began: nothing is due before the first tick.
@@ -265,7 +265,7 @@ TEST_F(WindowTimer, IdleWakesComeAtMostTwentyTimesASecondAndNeverBeforeATickIsDu
     EXPECT_EQ(Form->TimerSakusei->interval(), 1);
     Time.Now = Origin + 5ms;
     EXPECT_EQ(Form->CatchUp().Ticks, 5);
-    EXPECT_EQ(Form->TimerSakusei->interval(), 50) << "a 60 Hz screen's every third frame";
+    EXPECT_EQ(Form->TimerSakusei->interval(), 84) << "1/12 s, a 60 Hz screen's every fifth frame, to the ms after";
     Form->TimerSakusei->stop();
 }
 
@@ -504,7 +504,7 @@ TEST(WindowTimerPace, ReportsTheTicksWorkedWhichKeepUpWithTheClock)
     EXPECT_GT(ticks, 2.0 * wakes) << "several ticks worked at each wake";
     EXPECT_EQ(words[8].toDouble(), ticks) << "a face each tick";
     EXPECT_GT(wakes, 0);
-    EXPECT_LE(wakes, ms / 50 + 1) << "at most twenty wakes a second";
+    EXPECT_LE(wakes, ms * 12 / 1000 + 1) << "at most twelve wakes a second";
 }
 
 } // namespace
