@@ -64,7 +64,7 @@ void TFormClock::SetUpKeys()
         connect(button, &QPushButton::clicked, this, &TFormClock::DescribeAutoPlay);
     DescribeAutoPlay();
     // The time panel's name says what it shows; the time itself goes with it.
-    connect(TimerSakusei, &QTimer::timeout, this, &TFormClock::DescribeTime);
+    DescribeTime();
 }
 
 void TFormClock::PressButton(QPushButton* button)
@@ -83,11 +83,8 @@ void TFormClock::DescribeAutoPlay()
 
 void TFormClock::DescribeTime()
 {
-    // Every tick asks; the text changes once a second at most.
-    if (PanelTime->text() == TimeDescribed)
-        return;
-    TimeDescribed = PanelTime->text();
-    PanelTime->setAccessibleDescription(TimeDescribed.trimmed());
+    // Read out without the panel's padding.
+    PanelTime->setAccessibleDescription(PanelTime->text().trimmed());
 }
 
 void TFormClock::keyPressEvent(QKeyEvent* event)

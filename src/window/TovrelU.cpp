@@ -575,6 +575,7 @@ void TFormClock::SetPanelTimeText(const QString& text)
     if (PanelTime->text() == text)
         return;
     PanelTime->setText(text);
+    DescribeTime();
     if (PanelTimeWindow)
         PanelTimeWindow->Repaint();
 }

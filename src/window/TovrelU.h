@@ -241,9 +241,9 @@ private:
     void SetUpKeys();
     void PressButton(QPushButton* button);
     void DescribeAutoPlay();
+    // The time panel's description is its time; set whenever the time changes.
     void DescribeTime();
     void DescribeCard(int s);
 
     std::array<QString, SlotCount> PlaceText; // where each card lies, in words
-    QString TimeDescribed;                    // the time panel's text its description was made from
 };
