@@ -34,15 +34,9 @@ done
 work=$(mktemp -d)
 game=""
 xvfb=""
+. "$(dirname "$0")/processes.sh"
 cleanup() {
-  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then
-    kill "$game" 2>/dev/null
-    wait "$game" 2>/dev/null
-  fi
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-  fi
+  stop_processes "$game" "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -33,13 +33,9 @@ XVFB_PID=""
 bus_pid=""
 launcher_pid=""
 game_pid=""
+. "$(dirname "$0")/processes.sh"
 cleanup() {
-  for pid in "$game_pid" "$launcher_pid" "$bus_pid" "$XVFB_PID"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
+  stop_processes "$game_pid" "$launcher_pid" "$bus_pid" "$XVFB_PID"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -33,13 +33,9 @@ runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=""
 game_pid=""
+. "$(dirname "$0")/processes.sh"
 cleanup() {
-  for pid in "$game_pid" "$weston_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
+  stop_processes "$game_pid" "$weston_pid"
   rm -rf "$runtime"
 }
 trap cleanup EXIT
