@@ -225,6 +225,23 @@ const TLayout CrossedBlockWithAnEmptyPile{CrossedBlock.DialTops,
 const TLayout Stuck{CrossedBlock.DialTops,
                     {{"KC", "JH"}, {"TH", "AC"}, {"7S"}, {"7C"}, {"KD"}, {"JC"}, {"9D"}, {"4D"}}};
 
+// Solves the table's position and proves the answer: a win is played out on
+// the table to a complete dial, a loss is confirmed by the plain search. Adds
+// one to won or to lost.
+void ProveVerdict(TFreshTable<TQuietView>& t, int& won, int& lost)
+{
+    const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
+    ASSERT_NE(solution.Verdict, TVerdict::Unknown);
+    if (solution.Verdict == TVerdict::Won) {
+        ++won;
+        ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+        ASSERT_TRUE(DialComplete(t));
+    } else {
+        ++lost;
+        ASSERT_EQ(TPlainSearch(t, 1000000).Wins(), false);
+    }
+}
+
 TPosition PositionOfLayout(const TLayout& layout)
 {
     TFreshTable<TQuietView> t;
@@ -258,20 +275,13 @@ TEST(Solver, NewGameDealsAreWonOnTheTableOrLostForAPlainSearchToo)
 {
     TFreshTable<TQuietView> t;
     TRandom random;
+    int won = 0;
     int lost = 0;
     for (int n = 1; n <= 1000; ++n) {
         SCOPED_TRACE("deal " + std::to_string(n));
         t.Deck.Shuffle(random);
         t.Table.Deal();
-        const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
-        ASSERT_NE(solution.Verdict, TVerdict::Unknown);
-        if (solution.Verdict == TVerdict::Won) {
-            ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
-            ASSERT_TRUE(DialComplete(t));
-        } else {
-            ++lost;
-            ASSERT_EQ(TPlainSearch(t, 1000000).Wins(), false);
-        }
+        ASSERT_NO_FATAL_FAILURE(ProveVerdict(t, won, lost));
     }
     EXPECT_EQ(lost, 16);
 }
@@ -299,16 +309,7 @@ TEST(Solver, AgreesWithAPlainSearchAfterRandomPlay)
                 ASSERT_NO_FATAL_FAILURE(
                     PlayMove(t, moves[random.RandomBelow(static_cast<std::uint32_t>(moves.size()))]));
             }
-            const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
-            ASSERT_NE(solution.Verdict, TVerdict::Unknown);
-            if (solution.Verdict == TVerdict::Won) {
-                ++won;
-                ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
-                ASSERT_TRUE(DialComplete(t));
-            } else {
-                ++lost;
-                ASSERT_EQ(TPlainSearch(t, 1000000).Wins(), false);
-            }
+            ASSERT_NO_FATAL_FAILURE(ProveVerdict(t, won, lost));
         }
     }
     // Both answers come up often enough for the comparison to mean something.
