@@ -120,6 +120,11 @@ void TFormClock::TimerSakuseiTimer()
 
     // No game: scatter faces over the table.
     ReadyScatter();
+    ScatterFace();
+}
+
+void TFormClock::ScatterFace()
+{
     const TFaceDraw draw = DrawFace(Random);
     ImageTable->Stamp(Trump->Cards[draw.Face]->Picture(), draw.X, draw.Y);
 }
@@ -182,8 +187,13 @@ TFormClock::TWork TFormClock::WorkIdleTicks(std::chrono::steady_clock::time_poin
         work.Faces = ScatterBacklog(due);
         work.Ticks = due;
     }
-    while (!Table.Playing() && Ticks.TakeDue(now)) {
-        TimerSakuseiTimer();
+    if (Table.Playing() || Ticks.Due(now) == 0)
+        return work;
+    // The ticks of one wake show together: the cards need hiding once, not
+    // before each of them.
+    ReadyScatter();
+    while (Ticks.TakeDue(now)) {
+        ScatterFace();
         ++work.Ticks;
         ++work.Faces;
     }

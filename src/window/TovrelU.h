@@ -165,6 +165,8 @@ private:
     // What every idle tick does before its draws: the deck made, the cards
     // hidden, the table no larger than the window.
     void ReadyScatter();
+    // The draws and the stamp of one idle tick, once it is ready.
+    void ScatterFace();
     // The three draws of one idle tick, in their order.
     TFaceDraw DrawFace(TRandom& random) const;
     // Works the idle ticks due by now.
