@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   g++ make cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite
   libgtest-dev clang-format
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   weston qt6-wayland
   qt6-svg-dev desktop-file-utils appstream dpkg-dev
   dbus-daemon at-spi2-core python3-pyatspi
+  sqlite3
 )
 
 missing=()

@@ -72,7 +72,7 @@ fi
   fail "the package file is named $(basename "$deb"), not tovrel_${version}_$(field Architecture).deb"
 # Depends as one package name a line, without versions or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho \
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho \
   qt6-translations-l10n; do
   # The Qt libraries' package names may carry a suffix (libqt6core6t64).
   echo "$depends" | grep -qE "^$needed([a-z0-9]*)?$" || fail "Depends lacks $needed"
@@ -131,7 +131,7 @@ if [ "$started" -ne 0 ]; then
   exit 77
 fi
 echo "Starting the packaged TovrelP on display $DISPLAY"
-"$program" >"$work/game.log" 2>&1 &
+XDG_DATA_HOME="$work/data" "$program" >"$work/game.log" 2>&1 &
 game=$!
 
 window=""

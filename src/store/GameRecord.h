@@ -1,0 +1,81 @@
+#pragma once
+// What the record keeps of one game, as plain values. The store knows nothing
+// of the table: a deck order is 52 identity codes, a move names a slot and a
+// pile, and the table's state after a step is bytes the window wrote and reads
+// back. Everything read from the file is checked with IsWhole before it is
+// used, so a damaged record is skipped instead of being dealt into a table.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace record
+{
+constexpr int Slots = 52; // the deck's slots, and the identity codes 0 .. 51
+constexpr int Piles = 20; // 1 .. 8 the tableau, 9 .. 20 the dial
+} // namespace record
+
+// The identity code (suit * 13 + rank - 1) of each slot, before the deal.
+using TDeckOrder = std::array<std::uint8_t, record::Slots>;
+
+// How a game's deal came: 「ゲーム開始」 deals the deck again as it lies, 「新しいゲーム」
+// shuffles it, and a deal chosen by its number.
+enum class TDealt : int { Start = 0, New = 1, Number = 2 };
+
+enum class TResult : int { NotEnded = 0, Won = 1, GivenUp = 2 };
+
+// One step of a game's history, the same step that undo takes back: a card put
+// on a pile, or the sweep of the auto button (whose slot and pile are 0).
+// Swept says that auto-play moved more cards after it.
+struct TStepMove {
+    enum class TKind : std::uint8_t { Put = 0, Sweep = 1 };
+    TKind Kind = TKind::Put;
+    std::uint8_t Slot = 0;
+    std::uint8_t Pile = 0;
+    bool Swept = false;
+    friend bool operator==(const TStepMove&, const TStepMove&) = default;
+};
+
+struct TStepRecord {
+    int N = 0; // 1 for the game's first step
+    TStepMove Move;
+    QByteArray State; // the table after the step, as the window wrote it
+    friend bool operator==(const TStepRecord&, const TStepRecord&) = default;
+};
+
+struct TGameRecord {
+    qint64 Id = 0;
+    TDeckOrder Deck{};
+    TDealt Dealt = TDealt::Start;
+    std::optional<qint64> DealNumber; // only for a deal chosen by its number
+    QDateTime StartedAt;              // UTC
+    int Seconds = 0;                  // the time on the panel
+    bool AutoPlay = false;
+    // Steps 1 .. Position are done; the steps after it were taken back and
+    // wait for redo.
+    int Position = 0;
+    TResult Result = TResult::NotEnded;
+    QDateTime EndedAt; // invalid while the game is not ended
+    bool Offered = true;
+    bool UndoUsed = false;
+    bool HintUsed = false;
+    int Moves = 0; // every step made, those taken back included
+    bool Unplayable = false;
+    // The table as dealt, once a card put back before the first step changed
+    // it; empty until then.
+    QByteArray DealtState;
+    std::vector<TStepRecord> Steps;
+    friend bool operator==(const TGameRecord&, const TGameRecord&) = default;
+};
+
+// 52 distinct identity codes.
+bool IsDeckOrder(const TDeckOrder& deck);
+// A card from a slot onto a pile, or a sweep with slot and pile 0.
+bool IsMove(const TStepMove& move);
+// Every value in range, the deal number there exactly when the deal was chosen
+// by number, the steps numbered 1, 2, 3 ... without a gap, and the position
+// among them.
+bool IsWhole(const TGameRecord& game);

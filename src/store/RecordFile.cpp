@@ -1,0 +1,268 @@
+#include "RecordFile.h"
+
+#include "StoreTexts.h"
+#include "Transaction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace store_texts;
+
+namespace
+{
+
+// SQLite's primary result codes that the opening tells apart; the driver
+// reports the extended code, whose low byte is the primary one.
+enum : int {
+    SqlError = 1,
+    Busy = 5,
+    Locked = 6,
+    Corrupt = 11,
+    Full = 13,
+    NotADatabase = 26,
+};
+
+int PrimaryCode(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
+const QString SideFiles[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+} // namespace
+
+TRecordFile::TRecordFile(QString path, int busyTimeoutMs, std::span<const TMigration> migrations)
+    : FilePath(std::move(path)), BusyTimeoutMs(busyTimeoutMs), Migrations(migrations)
+{
+    static std::atomic<int> count{0};
+    Name = QStringLiteral("tovrel-record-%1").arg(++count);
+}
+
+TRecordFile::~TRecordFile()
+{
+    Close();
+}
+
+bool TRecordFile::Exists() const
+{
+    return QFileInfo::exists(FilePath);
+}
+
+TRecordFile::TOpening TRecordFile::Open()
+{
+    // With no home folder the window may find no data folder at all; an
+    // empty name would give SQLite's temporary database, which keeps nothing.
+    if (FilePath.isEmpty())
+        return {false, CannotRecord(NoPlace())};
+    const QString folder = QFileInfo(FilePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        return {false, CannotRecord(FolderNotMade(folder))};
+    if (!QFileInfo(folder).isWritable())
+        return {false, CannotRecord(FolderNotWritable(folder))};
+    // SQLite would open a file it may not write read-only, and fail only at
+    // the first step.
+    if (const QFileInfo file(FilePath); file.exists() && !file.isWritable())
+        return {false, CannotRecord(FileNotWritable(FilePath))};
+
+    TCheck check = ConnectPatiently();
+    if (check.Fault == TFault::None)
+        return {true, {}};
+    Close();
+    if (check.Fault == TFault::CannotWrite)
+        return {false, CannotRecord(check.Why)};
+
+    const QString aside = MoveAside();
+    if (aside.isEmpty())
+        return {false, CannotRecord(NotMovedAside(FilePath))};
+    const TUnreadable why = check.Fault == TFault::Newer     ? TUnreadable::Newer
+                            : check.Fault == TFault::NotOurs ? TUnreadable::NotOurs
+                            : check.Fault == TFault::Locked  ? TUnreadable::Locked
+                                                             : TUnreadable::Damaged;
+    const QString moved = MovedAside(why, aside);
+    check = ConnectPatiently();
+    if (check.Fault == TFault::None)
+        return {true, moved};
+    Close();
+    return {false,
+            moved + QStringLiteral("\n\n") + CannotRecord(check.Why.isEmpty() ? FileNotWritable(FilePath) : check.Why)};
+}
+
+void TRecordFile::Close()
+{
+    if (!Db.isValid())
+        return;
+    Db.close();
+    Db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(Name);
+}
+
+TRecordFile::TCheck TRecordFile::ConnectPatiently()
+{
+    // SQLite gives up at once, without waiting, where two connections would
+    // otherwise wait for each other (both about to create the file, say), so
+    // a lock is only taken for another program's after the busy timeout.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // An empty file is a database with nothing in it yet.
+        const QFileInfo file(FilePath);
+        const TCheck check = Connect(file.exists() && file.size() > 0);
+        const bool busy = check.Fault == TFault::Locked || check.Fault == TFault::NoLog;
+        if (!busy || waited.elapsed() >= BusyTimeoutMs)
+            return check.Fault == TFault::NoLog ? TCheck{TFault::CannotWrite, FileNotWritable(FilePath)} : check;
+        Close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TRecordFile::TCheck TRecordFile::Connect(bool existed)
+{
+    Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+    Db.setDatabaseName(FilePath);
+    Db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!Db.open())
+        return Fault(Db.lastError());
+    // Nothing is written to a file that was there before it has been read and
+    // found to be ours and not newer: a file refused leaves as it came.
+    if (existed) {
+        const TCheck contents = CheckContents();
+        if (contents.Fault != TFault::None)
+            return contents;
+    }
+    QSqlQuery pragma(Db);
+    for (const QString& sql : {QStringLiteral("PRAGMA synchronous = FULL"), QStringLiteral("PRAGMA foreign_keys = ON")})
+        if (!pragma.exec(sql))
+            return Fault(pragma.lastError());
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        return Fault(pragma.lastError());
+    // The journal mode stays as it was while another connection keeps the
+    // switch from taking the file to itself, and where a write-ahead log
+    // cannot be kept at all (no shared memory, a folder that takes no files).
+    if (!pragma.next() || pragma.value(0).toString() != QStringLiteral("wal"))
+        return {TFault::NoLog, {}};
+    pragma.finish();
+    return CreateOrMigrate();
+}
+
+TRecordFile::TCheck TRecordFile::CheckContents()
+{
+    TTransaction t(Db, TTransaction::TMode::Read);
+    const QVariant version = t.Value(QStringLiteral("PRAGMA user_version"));
+    if (!t.Ok())
+        return Fault(t.Failure());
+    if (version.toLongLong() > static_cast<qint64>(Migrations.size()))
+        return {TFault::Newer, {}};
+    {
+        QSqlQuery check = t.Run(QStringLiteral("PRAGMA quick_check"));
+        bool whole = true;
+        while (t.Ok() && check.next())
+            whole = whole && check.value(0).toString() == QStringLiteral("ok");
+        t.Check(check);
+        if (!t.Ok())
+            return Fault(t.Failure());
+        if (!whole)
+            return {TFault::Damaged, {}};
+    }
+    if (version.toLongLong() == 0 && !schema::IsEmpty(t))
+        return t.Ok() ? TCheck{TFault::NotOurs, {}} : Fault(t.Failure());
+    if (version.toLongLong() == static_cast<qint64>(Migrations.size()) && !schema::HasOurTables(t))
+        return Fault(t.Failure());
+    return {};
+}
+
+TRecordFile::TCheck TRecordFile::CreateOrMigrate()
+{
+    // Checked again under the write lock: another copy of the game may have
+    // created or migrated the file since.
+    TTransaction t(Db, TTransaction::TMode::Write);
+    const qint64 version = t.Value(QStringLiteral("PRAGMA user_version")).toLongLong();
+    if (!t.Ok())
+        return Fault(t.Failure());
+    if (version > static_cast<qint64>(Migrations.size()))
+        return {TFault::Newer, {}};
+    if (version == 0 && !schema::IsEmpty(t))
+        return t.Ok() ? TCheck{TFault::NotOurs, {}} : Fault(t.Failure());
+    if (version < static_cast<qint64>(Migrations.size())) {
+        schema::Upgrade(t, static_cast<int>(version), Migrations);
+        // A migration that fails on a file of ours is rolled back and the
+        // file stays where it is, untouched, for a version that can do it.
+        if (!t.Ok()) {
+            const TCheck fault = Fault(t.Failure());
+            return fault.Fault == TFault::NotOurs ? TCheck{TFault::CannotWrite, NotMigrated()} : fault;
+        }
+    }
+    if (!schema::HasOurTables(t) || !t.Commit())
+        return Fault(t.Failure());
+    return {};
+}
+
+TRecordFile::TCheck TRecordFile::Fault(const QSqlError& error) const
+{
+    switch (PrimaryCode(error)) {
+    case Corrupt:
+    case NotADatabase:
+        return {TFault::Damaged, {}};
+    case Busy:
+    case Locked:
+        return {TFault::Locked, {}};
+    case SqlError:
+        // Our own statements fail only on tables that another program made.
+        return {TFault::NotOurs, {}};
+    default:
+        return {TFault::CannotWrite, WhyNotWritten(error)};
+    }
+}
+
+QString TRecordFile::WhyNotWritten(const QSqlError& error) const
+{
+    switch (PrimaryCode(error)) {
+    case Full:
+        return DiskFull();
+    case Busy:
+    case Locked:
+        return FileInUse();
+    default:
+        return FileNotWritable(FilePath);
+    }
+}
+
+QString TRecordFile::MoveAside() const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int k = 1; k < 1000; ++k) {
+        const QString aside =
+            FilePath + QStringLiteral(".bad-") + stamp + (k > 1 ? QStringLiteral("-%1").arg(k) : QString());
+        const auto taken = [&] {
+            return QFileInfo::exists(aside) || QFileInfo::exists(aside + SideFiles[0]) ||
+                   QFileInfo::exists(aside + SideFiles[1]);
+        };
+        if (taken())
+            continue;
+        // The log goes first: a -wal left behind would be read into the fresh
+        // file as if it were its own. Renaming never replaces a file.
+        QStringList moved;
+        bool ok = true;
+        for (const QString& side : SideFiles) {
+            if (!QFileInfo::exists(FilePath + side))
+                continue;
+            ok = QFile::rename(FilePath + side, aside + side);
+            if (!ok)
+                break;
+            moved << side;
+        }
+        if (ok && QFile::rename(FilePath, aside))
+            return aside;
+        for (const QString& side : moved)
+            QFile::rename(aside + side, FilePath + side);
+        if (!taken())
+            return {};
+    }
+    return {};
+}

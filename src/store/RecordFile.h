@@ -1,0 +1,66 @@
+#pragma once
+// The record's file: one SQLite database, opened through Qt SQL in
+// write-ahead-log mode with full syncs (a power cut loses at most the step
+// being committed) and a busy timeout (another copy of the game writing at the
+// same moment is waited for, not taken for a fault).
+//
+// Opening checks the file before anything is written to it: a file that is
+// not a database, damaged, from a newer version of the game, not ours, or
+// locked beyond the timeout by another program is closed and moved aside with
+// its -wal and -shm under a new name that overwrites nothing, and a fresh
+// record starts. A file of an older version is migrated in one transaction.
+
+#include "Schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <span>
+
+class TRecordFile
+{
+public:
+    TRecordFile(QString path, int busyTimeoutMs, std::span<const TMigration> migrations);
+    ~TRecordFile();
+    TRecordFile(const TRecordFile&) = delete;
+    TRecordFile& operator=(const TRecordFile&) = delete;
+
+    const QString& Path() const { return FilePath; }
+    bool Exists() const;
+    bool IsOpen() const { return Db.isOpen(); }
+    QSqlDatabase& Database() { return Db; }
+
+    struct TOpening {
+        bool Open = false;
+        QString Message; // for the player; also set when a bad file was moved aside and the fresh one opened
+    };
+    // Makes the folder and opens (or creates) the file, as above.
+    TOpening Open();
+    void Close();
+
+    // Why a statement on the open file failed, in the player's words.
+    QString WhyNotWritten(const QSqlError& error) const;
+
+private:
+    enum class TFault { None, Damaged, Newer, NotOurs, Locked, NoLog, CannotWrite };
+    struct TCheck {
+        TFault Fault = TFault::None;
+        QString Why; // when the fault is CannotWrite
+    };
+    // Connects and checks, trying again while the file is busy, up to the
+    // busy timeout.
+    TCheck ConnectPatiently();
+    TCheck Connect(bool existed);
+    TCheck Fault(const QSqlError& error) const;
+    TCheck CheckContents();
+    TCheck CreateOrMigrate();
+    // Moves the file and its -wal and -shm aside; returns the new name of the
+    // file, or nothing if it could not be moved.
+    QString MoveAside() const;
+
+    QString FilePath;
+    int BusyTimeoutMs;
+    std::span<const TMigration> Migrations;
+    QString Name; // of the connection, unique to this file object
+    QSqlDatabase Db;
+};

@@ -1,0 +1,116 @@
+#pragma once
+// The record of games: every game's deal, each step of its history as it is
+// made, the time on the panel and how the game ended, kept in one SQLite file
+// so that an unfinished game can be resumed, undo and redo included, at a
+// later start. The window hands the store each step; the store knows nothing
+// of the table and shows nothing: what the player must be told waits in
+// TakeMessage.
+//
+// Each call is one transaction and says whether it was recorded. The file is
+// opened at the first call, and created only by the first game. If the file
+// cannot be written (no folder, a read-only one, a full disk), the store says
+// so once and records nothing more in this run; what was stored stays as it
+// was.
+
+#include "GameRecord.h"
+#include "Player.h"
+#include "RecordFile.h"
+#include "Schema.h"
+
+#include <QStringList>
+#include <optional>
+#include <span>
+#include <vector>
+
+class TTransaction;
+
+struct TStoreOptions {
+    int BusyTimeoutMs = 5000;
+    // Who plays the games this store begins and claims: this process, unless
+    // a test plays another program.
+    TPlayer Player = TPlayer::Self();
+    std::span<const TMigration> Migrations = schema::Migrations();
+};
+
+class TStore
+{
+public:
+    explicit TStore(QString path, TStoreOptions options = {});
+    ~TStore();
+    TStore(const TStore&) = delete;
+    TStore& operator=(const TStore&) = delete;
+
+    // A new game, played by this program, from the deck order before its deal.
+    // This program's previous unfinished game stops offering itself for resume.
+    std::optional<qint64> BeginGame(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number,
+                                    const QDateTime& startedAt);
+    // Step n is made: the steps from n on that were taken back are dropped, and
+    // the table stands after step n. n must follow the steps done.
+    bool AddStep(qint64 id, int n, const TStepMove& move, const QByteArray& state, int seconds);
+    // The table after step n (0: as dealt), where the game stands, is now
+    // state: no step, but a card put back changed which card lies over which.
+    bool SetState(qint64 id, int n, const QByteArray& state);
+    // Undo or redo: the table stands after step n (0: before the first).
+    bool SetPosition(qint64 id, int n, int seconds);
+    bool SetAuto(qint64 id, bool on);
+    bool SetSeconds(qint64 id, int seconds);
+    bool MarkHintUsed(qint64 id);
+    bool EndGame(qint64 id, bool won, int seconds, const QDateTime& endedAt);
+
+    // The player starts another game instead of resuming: every unfinished
+    // game no running program plays, which a resume would have offered, stays
+    // in the record, not ended, and no longer offers itself. A game another
+    // running program plays is not this one's to touch.
+    bool Decline();
+    // This program no longer plays the game (it quits): an unfinished game
+    // stays to be resumed.
+    bool Release(qint64 id);
+    // This program leaves the unfinished game for another: it stays in the
+    // record, not ended, and no longer offers itself.
+    bool Leave(qint64 id);
+    // This program plays the game now, unless it has ended, no longer offers
+    // itself, or another running program plays it.
+    bool Claim(qint64 id);
+    // The game to resume, claimed for this program: the most recently started
+    // game that is not ended, still offers itself, is not played by a running
+    // program and reads back whole. A game that does not read back whole is
+    // marked unplayable and reported on the way.
+    std::optional<TGameRecord> ClaimResumable();
+    // There is such a game; looks without taking it or marking any.
+    bool HasResumable();
+    // The game with all its steps; nothing if it is not there or does not
+    // read back whole (it is then marked unplayable and reported).
+    std::optional<TGameRecord> Load(qint64 id);
+    // A game whose steps the rules refuse: reported, kept, never offered again.
+    bool MarkUnplayable(qint64 id);
+
+    // What the player must be told, once; empty when there is nothing.
+    QString TakeMessage();
+    // False once recording stopped for this run.
+    bool Recording() const { return !Stopped; }
+
+private:
+    enum class TFound { Absent, Broken, Whole };
+    struct TRead {
+        TFound Found = TFound::Absent;
+        TGameRecord Game;
+    };
+
+    // Opens the file at the first call; only a new game creates it.
+    bool Ready(bool create);
+    // Commits; a failure of the file (not a refused value) stops recording.
+    bool Finish(TTransaction& t);
+    // One statement that must change exactly one game.
+    bool Update(const QString& sql, const QVariantList& values);
+    QVariantList PlayerValues() const;
+    TRead Read(TTransaction& t, qint64 id);
+    // The games that are not ended, still offer themselves and are played by
+    // no running program, the most recently started first.
+    std::vector<qint64> FreeGames(TTransaction& t);
+    void Report(const QString& text);
+
+    TPlayer Player;
+    TRecordFile File;
+    QStringList Messages;
+    bool Stopped = false;
+};

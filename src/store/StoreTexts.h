@@ -1,0 +1,28 @@
+#pragma once
+// The store's messages to the player. The store shows nothing itself: the
+// window takes the pending text and shows it in one message box.
+
+#include <QString>
+
+namespace store_texts
+{
+
+// Why a file could not be read; it was moved aside and a fresh record begun.
+enum class TUnreadable { Damaged, Newer, NotOurs, Locked };
+
+QString MovedAside(TUnreadable why, const QString& newPlace);
+
+// Why nothing more is recorded in this run.
+QString NoPlace();
+QString FolderNotMade(const QString& folder);
+QString FolderNotWritable(const QString& folder);
+QString DiskFull();
+QString FileNotWritable(const QString& file);
+QString FileInUse();
+QString NotMovedAside(const QString& file);
+QString NotMigrated();
+QString CannotRecord(const QString& why);
+
+QString Unplayable();
+
+} // namespace store_texts
