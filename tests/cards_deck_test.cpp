@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,6 +54,36 @@ TEST(RandomBelow, FollowsTheGeneratorStepByStep)
         EXPECT_EQ(random.RandomBelow(draw.N), draw.Drawn) << "n = " << draw.N;
         EXPECT_EQ(random.Seed, draw.SeedAfter) << "n = " << draw.N;
     }
+}
+
+TEST(RandomJump, SkippingOrUndoingDrawsIsDrawingOneByOne)
+{
+    for (const std::uint32_t seed : {0u, 1u, 0x9e3779b9u, 0xffffffffu}) {
+        for (const std::uint64_t count : {0ULL, 1ULL, 2ULL, 3ULL, 1000ULL, 65'537ULL}) {
+            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(count));
+            TRandom stepped;
+            stepped.Seed = seed;
+            for (std::uint64_t i = 0; i < count; ++i)
+                stepped.RandomBelow(52);
+            TRandom jumped;
+            jumped.Seed = seed;
+            SkipDraws(jumped, count);
+            EXPECT_EQ(jumped.Seed, stepped.Seed);
+            UndoDraws(jumped, count);
+            EXPECT_EQ(jumped.Seed, seed);
+        }
+    }
+    // Far jumps (a day of idle time and more) add up like short ones.
+    TRandom far;
+    SkipDraws(far, 3ULL * 86'400'000);
+    SkipDraws(far, (1ULL << 40) + 7);
+    TRandom once;
+    SkipDraws(once, 3ULL * 86'400'000 + (1ULL << 40) + 7);
+    EXPECT_EQ(far.Seed, once.Seed);
+    UndoDraws(once, (1ULL << 40) + 7);
+    TRandom day;
+    SkipDraws(day, 3ULL * 86'400'000);
+    EXPECT_EQ(once.Seed, day.Seed);
 }
 
 TEST(Deck, FreshDeckIsSorted)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -175,14 +176,32 @@ TEST_F(DeckOnForm, NoCardEverShowsTheLastRowOfTheSheet)
 
 TEST_F(DeckOnForm, HidingAllCardsTwiceIsHarmless)
 {
+    // The idle scatter hides every card at each wake, whether they are hidden
+    // already or not: a second hide must leave the deck exactly as the first.
     Form.show();
+    for (const TCard* card : Trump.Cards)
+        ASSERT_TRUE(card->isVisible()) << "slot " << card->Tag() << " shows with the form";
+    const auto snapshot = [&] {
+        std::vector<std::tuple<bool, QRect, const QWidget*>> cards;
+        for (const TCard* card : Trump.Cards)
+            cards.emplace_back(card->isHidden(), card->geometry(), card->parentWidget());
+        return cards;
+    };
+
     Trump.HideAll();
-    Trump.HideAll();
-    for (const TCard* card : Trump.Cards) {
-        EXPECT_TRUE(card->isHidden());
-        EXPECT_EQ(card->parentWidget(), &Form);
+    const auto once = snapshot();
+    for (const auto& [hidden, geometry, parent] : once) {
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(parent, &Form);
     }
+    Trump.HideAll();
+    EXPECT_EQ(snapshot(), once) << "the second hide changed the deck";
+    EXPECT_EQ(Form.findChildren<TCard*>().size(), SlotCount);
     ExpectWidgetsFollowTheDeck();
+
+    // Hidden twice, a card still shows again with one show.
+    Trump.Cards[7]->show();
+    EXPECT_TRUE(Trump.Cards[7]->isVisible());
 }
 
 TEST_F(DeckOnForm, MouseEventsReachTheHandlersWithTheCardAndItsCoordinates)

@@ -1,9 +1,10 @@
 #pragma once
 // A stand-in for the window that records what the table told it: the list of
 // every call, in order, and what those calls leave on screen (each card's last
-// position, visibility and see-through state, the stacking order). A test may hook OnCall to look at the table in the
-// middle of an operation (for instance during a slide). Where each card lies,
-// told with every put and take, is kept apart (Described), not in the list.
+// position and visibility, the stacking order). A test may hook OnCall to look
+// at the table in the middle of an operation (for instance during a slide).
+// Where each card lies, told with every put and take, and what the history
+// tells are kept apart, not in the list.
 
 #include "TableView.h"
 
@@ -13,14 +14,16 @@
 #include <string>
 #include <vector>
 
-enum class TViewOp { Move, Front, Show, Transparent, Paint, MarkWin, Message, Held };
+enum class TViewOp { Move, Front, Show, Slide, MarkWin, Message, Held };
 
 struct TViewCall {
     TViewOp Op;
     int Slot = -1;
-    int X = 0; // Move: left; Transparent, Held: 1 on, 0 off
+    int X = 0; // Move: left; Slide: where it starts; Held: 1 on, 0 off
     int Y = 0;
     std::string Text;
+    int ToX = 0; // Slide: where it ends
+    int ToY = 0;
     friend bool operator==(const TViewCall&, const TViewCall&) = default;
 };
 
@@ -29,7 +32,6 @@ class TFakeView : public TTableView
 public:
     std::array<TPoint, 52> Pos{};
     std::array<bool, 52> Visible{};
-    std::array<bool, 52> SeeThrough{};
     std::vector<int> Stacking; // back to front
     // The last place told for each card: its pile (0 before any) and how many
     // cards lie over it.
@@ -40,6 +42,19 @@ public:
     };
     std::array<TDescribed, 52> Described{};
     std::array<bool, 52> Held{};
+    // The game's history as told, kept apart from the list too: each step
+    // made, each position an undo or a redo reached, each game's end (won or
+    // not, and how many messages had shown by then).
+    std::vector<int> StepsMade;
+    std::vector<int> HistoryMoves;
+    std::vector<int> StackingChanges;
+    std::function<void(int position)> OnStackingChanged;
+    struct TEnding {
+        bool Won = false;
+        std::size_t MessagesBefore = 0;
+        friend bool operator==(const TEnding&, const TEnding&) = default;
+    };
+    std::vector<TEnding> Endings;
     std::vector<TViewCall> Calls;
     std::vector<std::string> Messages;
     std::function<void(const TViewCall&)> OnCall;
@@ -60,12 +75,12 @@ public:
         Visible.at(s) = true;
         Record({TViewOp::Show, s, 0, 0, {}});
     }
-    void SetCardTransparent(int s, bool on) override
+    // A slide leaves the card where it ends, as the screen's does.
+    void SlideCard(int s, TPoint from, TPoint to) override
     {
-        SeeThrough.at(s) = on;
-        Record({TViewOp::Transparent, s, on ? 1 : 0, 0, {}});
+        Pos.at(s) = to;
+        Record({TViewOp::Slide, s, from.x, from.y, {}, to.x, to.y});
     }
-    void ShowSlideStep(int s) override { Record({TViewOp::Paint, s, 0, 0, {}}); }
     void MarkWin() override { Record({TViewOp::MarkWin, -1, 0, 0, {}}); }
     void ShowMessage(const std::string& text) override
     {
@@ -73,18 +88,27 @@ public:
         Record({TViewOp::Message, -1, 0, 0, text});
     }
     void DescribePlace(int s, int p, int depth) override { Described.at(s) = {p, depth}; }
+    void StepMade(int n) override { StepsMade.push_back(n); }
+    void HistoryMoved(int position) override { HistoryMoves.push_back(position); }
+    void GameEnding(bool won) override { Endings.push_back({won, Messages.size()}); }
+    void StackingChanged(int position) override
+    {
+        StackingChanges.push_back(position);
+        if (OnStackingChanged)
+            OnStackingChanged(position);
+    }
     void MarkHeld(int s, bool on) override
     {
         Held.at(s) = on;
         Record({TViewOp::Held, s, on ? 1 : 0, 0, {}});
     }
 
-    // The slots that slid, in order (each slide starts by turning see-through on).
+    // The slots that slid, in order.
     std::vector<int> SlidSlots() const
     {
         std::vector<int> slots;
         for (const TViewCall& c : Calls)
-            if (c.Op == TViewOp::Transparent && c.X == 1)
+            if (c.Op == TViewOp::Slide)
                 slots.push_back(c.Slot);
         return slots;
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -63,10 +64,10 @@ template <typename View = TFakeView> struct TFreshTable {
     int TopSlot(int p) const { return Table.PileCards(p, Table.PileCount(p)); }
 };
 
-// A position by hand: the card on top of each hour, one o'clock first, and the
-// tableau piles, bottom first. Only an hour's top card counts for the rules,
-// so the hours get that card alone, and the cards below it in a real game are
-// free to lie on the tableau.
+// A position by hand: the card on top of each hour, one o'clock first (none
+// for an empty hour), and the tableau piles, bottom first. Only an hour's top
+// card counts for the rules, so the hours get that card alone, and the cards
+// below it in a real game are free to lie on the tableau.
 struct TLayout {
     std::vector<const char*> DialTops;
     std::vector<std::vector<const char*>> Tableau;
@@ -76,7 +77,8 @@ template <typename View> void Lay(TFreshTable<View>& t, const TLayout& layout)
 {
     ASSERT_EQ(layout.DialTops.size(), static_cast<std::size_t>(Hours));
     for (int hour = 1; hour <= Hours; ++hour)
-        t.Table.PutCard(DialPile(hour), t.Slot(Id(layout.DialTops[hour - 1])));
+        if (const char* top = layout.DialTops[hour - 1])
+            t.Table.PutCard(DialPile(hour), t.Slot(Id(top)));
     ASSERT_LE(layout.Tableau.size(), static_cast<std::size_t>(TableauPiles));
     for (std::size_t p = 0; p < layout.Tableau.size(); ++p)
         for (const char* name : layout.Tableau[p])
@@ -84,8 +86,9 @@ template <typename View> void Lay(TFreshTable<View>& t, const TLayout& layout)
 }
 
 // Plays one move on the table as the player can: the card is the top of its
-// tableau pile, the table accepts it where it goes, and a card for the dial
-// goes to the hour the table itself sends it to.
+// tableau pile, the table accepts it where it goes, and a card for a card of
+// the dial goes to the hour the table itself sends it to. (An empty hour,
+// which only a position laid out by hand has, takes any card.)
 template <typename View> void PlayMove(TFreshTable<View>& t, TMove move)
 {
     ASSERT_TRUE(IsTableau(move.From)) << move.From;
@@ -94,7 +97,7 @@ template <typename View> void PlayMove(TFreshTable<View>& t, TMove move)
     const std::string card = NameOf(t.Deck.Identity(s));
     ASSERT_TRUE(t.Table.IsTopCard(s)) << card;
     ASSERT_TRUE(t.Table.CanPut(move.To, s)) << card << " does not fit on pile " << move.To;
-    if (IsDial(move.To)) {
+    if (IsDial(move.To) && t.Table.PileCount(move.To) > 0) {
         ASSERT_EQ(t.Table.ClockPile(s), move.To) << card;
     }
     t.Table.TakeCard(move.From);
@@ -119,10 +122,10 @@ template <typename View> bool DialComplete(const TFreshTable<View>& t)
 }
 
 // The search the solver must agree with: every top card of the tableau to
-// every pile the table takes it on (another tableau pile, or the hour
-// ClockPile names), each position remembered exactly as it lies, nothing cut.
-// It shares nothing with the solver but the table's rules. Gives up (nullopt)
-// past a number of positions.
+// every other pile the table takes it on (CanPut: on the dial, only the hour
+// ClockPile names takes it, or an empty one), each position remembered exactly
+// as it lies, nothing cut. It shares nothing with the solver but the table's
+// rules. Gives up (nullopt) past a number of positions.
 class TPlainSearch
 {
 public:
@@ -166,12 +169,9 @@ public:
             if (T.Table.PileCount(p) == 0)
                 continue;
             const int s = T.TopSlot(p);
-            for (int q = 1; q <= TableauPiles; ++q)
+            for (int q = 1; q <= PileTotal; ++q)
                 if (q != p && T.Table.CanPut(q, s))
                     moves.push_back({p, q});
-            const int hour = T.Table.ClockPile(s);
-            if (IsDial(hour) && T.Table.CanPut(hour, s))
-                moves.push_back({p, hour});
         }
         return moves;
     }
@@ -190,6 +190,7 @@ private:
         T.Table.TakeCard(move.To);
         T.Table.PutCard(move.From, s);
     }
+    // The tableau piles and the top of each hour.
     std::string Key() const
     {
         std::string key;
@@ -198,6 +199,8 @@ private:
                 key += static_cast<char>(T.Table.PileCards(p, k));
             key += '|';
         }
+        for (int p = TableauPiles + 1; p <= PileTotal; ++p)
+            key += T.Table.PileCount(p) == 0 ? '-' : static_cast<char>(T.TopSlot(p));
         return key;
     }
 
@@ -230,7 +233,10 @@ const TLayout Stuck{CrossedBlock.DialTops,
 // one to won or to lost.
 void ProveVerdict(TFreshTable<TQuietView>& t, int& won, int& lost)
 {
-    const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Nodes = 1000000});
+    // Bounded by positions alone: how busy the machine is must not decide a
+    // test, nor the time a search takes to start after the plain search freed
+    // its last table.
+    const TSolution solution = Solve(PositionOf(t.Table, t.Deck), {.Time = std::chrono::minutes(10), .Nodes = 1000000});
     ASSERT_NE(solution.Verdict, TVerdict::Unknown);
     if (solution.Verdict == TVerdict::Won) {
         ++won;
@@ -464,4 +470,164 @@ TEST(Solver, PositionsTheTableCannotHoldAreRefused)
         high.Piles[1].push_back(
             {static_cast<std::uint8_t>(k % SuitCount), static_cast<std::uint8_t>(k / SuitCount + 1)});
     EXPECT_THROW(Hint(high), std::invalid_argument);
+}
+
+// --- an empty hour --------------------------------------------------------------------
+
+// No hour is empty in a dealt game, each starting with its card, which never
+// moves; a position laid out by hand may have one. The table takes any card
+// there, as on an empty pile, and the solver plays by the table's rules.
+TEST(Solver, AnEmptyHourTakesAnyCardAsOnTheTable)
+{
+    // Twelve o'clock is empty and every other hour shows its rank. The Jack of
+    // spades covers the Queen; no card moves but to twelve o'clock, and one
+    // that is neither the Queen nor her Jack leaves it short for good. The
+    // Jack goes there, and the Queen onto it.
+    const TLayout jackThenQueen{{"AC", "2D", "3H", "4S", "5C", "6D", "7H", "8S", "9C", "TD", "JH", nullptr},
+                                {{"QS", "JS"}, {"KC"}, {"KD"}, {"KH"}, {"KS"}, {"3C"}, {"5D"}, {"9D"}}};
+    {
+        TFreshTable t;
+        ASSERT_NO_FATAL_FAILURE(Lay(t, jackThenQueen));
+        EXPECT_TRUE(t.Table.CanPut(DialPile(12), t.Slot(Id("JS"))));
+        const TPosition position = PositionOf(t.Table, t.Deck);
+        const TSolution solution = Solve(position);
+        ASSERT_EQ(solution.Verdict, TVerdict::Won);
+        EXPECT_EQ(solution.Line, (std::vector<TMove>{{1, 20}, {1, 20}}));
+        EXPECT_EQ(Hint(position).Move, (TMove{1, 20}));
+        ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
+        EXPECT_TRUE(DialComplete(t));
+    }
+
+    struct TCase {
+        const char* Name;
+        TLayout Layout;
+        TVerdict Verdict;
+    };
+    const std::vector<TCase> cases = {
+        {"the Jack to the empty hour, then the Queen onto it", jackThenQueen, TVerdict::Won},
+        // Twelve o'clock takes the Jack, but no Queen is left to follow it.
+        {"an empty hour with no card of its rank left",
+         {jackThenQueen.DialTops, {{"KC", "JS"}, {"5D"}}},
+         TVerdict::Lost},
+        // Five and six o'clock are empty. A 5 and a 6 of any suit fill them:
+        // the 5 of clubs or of spades to five, the 6 of clubs to six; the 6
+        // onto the 5 of clubs at five would spoil five for good, and so would
+        // the 5 of spades onto its 4 at four.
+        {"two empty hours and more than one way to fill them",
+         {{"AC", "2D", "3H", "4S", nullptr, nullptr, "7H", "8S", "9C", "TD", "JH", "QS"},
+          {{"6C", "5C"}, {"5S"}, {"KD"}}},
+         TVerdict::Won},
+        // As above without a 6: five o'clock can be filled, six never.
+        {"two empty hours, one card short",
+         {{"AC", "2D", "3H", "4S", nullptr, nullptr, "7H", "8S", "9C", "TD", "JH", "QS"}, {{"5C"}, {"KD"}}},
+         TVerdict::Lost},
+        // Six o'clock wants the 5 and the 6 of clubs, seven o'clock (empty)
+        // the 7 below them. The 6 can leave the 5 for seven o'clock at once,
+        // which loses, or for the pile the 9 of diamonds leaves empty when it
+        // goes onto the 10 of spades. Both ways reach a table with the same
+        // piles and the 5 and the 6 on the dial, the lost one first; only the
+        // tops of the hours tell it from the one that wins, which a search
+        // that knew positions by their piles alone would take as seen.
+        {"the same piles, the same cards on the dial, different hours",
+         {{"AS", "2D", "3H", "4S", "5H", "4C", nullptr, "8S", "9C", "TD", "JH", "QS"},
+          {{"7C", "5C", "6C"}, {"9D"}, {"TS"}, {"6D"}, {"KH"}, {"KC"}, {"KD"}, {"2H"}}},
+         TVerdict::Won},
+        {"every hour empty, and one card for each",
+         {{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+          {{"AC", "2D", "3H"}, {"4S", "5C", "6D"}, {"7H", "8S", "9C"}, {"TD", "JH", "QS"}}},
+         TVerdict::Won},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFreshTable<TQuietView> t;
+        ASSERT_NO_FATAL_FAILURE(Lay(t, c.Layout));
+        EXPECT_EQ(Solve(PositionOf(t.Table, t.Deck)).Verdict, c.Verdict);
+        int won = 0;
+        int lost = 0;
+        ASSERT_NO_FATAL_FAILURE(ProveVerdict(t, won, lost));
+    }
+}
+
+// Small positions laid out at random, with one or two empty hours: an empty
+// hour has a card of its rank on the tableau most of the time; any other hour
+// shows its rank, or lacks the next card of its suit, which lies on the
+// tableau; two cards more, and all of them dealt at random. A card may be
+// wanted twice (the 6 of clubs after the 5 of clubs at five o'clock, and the
+// only 6 for an empty six o'clock), or lie under one that has nowhere to go.
+// Each verdict is proved as above; the plain search remembers the top of
+// every hour, so a card gone to one hour or another is told apart.
+TEST(Solver, AgreesWithAPlainSearchWhereHoursAreEmpty)
+{
+    TRandom random;
+    const auto below = [&](int n) { return static_cast<int>(random.RandomBelow(static_cast<std::uint32_t>(n))); };
+    int won = 0;
+    int lost = 0;
+    int emptyHours = 0;
+    int proved = 0;
+    for (int n = 1; n <= 500; ++n) {
+        SCOPED_TRACE("position " + std::to_string(n));
+        TFreshTable<TQuietView> t;
+        std::array<bool, SlotCount> used{};
+        // A free card of this rank, the suits tried from a random one; -1 if
+        // none is free.
+        const auto take = [&](int rank) {
+            for (int k = 0, first = below(SuitCount); k < SuitCount; ++k) {
+                const int s = t.Deck.SlotOf((first + k) % SuitCount, rank);
+                if (!used[s]) {
+                    used[s] = true;
+                    return s;
+                }
+            }
+            return -1;
+        };
+        int empties = 0;
+        // One hour empty, or two.
+        std::array<bool, Hours + 1> empty{};
+        for (int e = below(2); e >= 0; --e)
+            empty[1 + below(Hours)] = true;
+        std::vector<int> loose;
+        for (int hour = 1; hour <= Hours; ++hour) {
+            if (empty[hour]) {
+                ++empties;
+                if (below(3) != 0)
+                    if (const int s = take(hour); s >= 0)
+                        loose.push_back(s);
+                continue;
+            }
+            const bool shortOfOne = below(5) == 0;
+            const int top = take(shortOfOne ? PreviousRank(hour) : hour);
+            if (top < 0) {
+                ++empties;
+                continue;
+            }
+            t.Table.PutCard(DialPile(hour), top);
+            if (shortOfOne) {
+                const int next = t.Deck.SlotOf(t.Deck.Suit(top), hour);
+                if (!used[next]) {
+                    used[next] = true;
+                    loose.push_back(next);
+                }
+            }
+        }
+        for (int extra = 0; extra < 2; ++extra)
+            if (const int s = take(1 + below(RankCount)); s >= 0)
+                loose.push_back(s);
+        // The plain search tells every pile apart: past four cards on the
+        // tableau it would take too long to prove a loss.
+        if (loose.size() > 4)
+            continue;
+        ++proved;
+        emptyHours += empties;
+        while (!loose.empty()) {
+            const auto i = static_cast<std::size_t>(below(static_cast<int>(loose.size())));
+            t.Table.PutCard(1 + below(TableauPiles), loose[i]);
+            loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        ASSERT_NO_FATAL_FAILURE(ProveVerdict(t, won, lost));
+    }
+    // Both answers, and empty hours, come up often enough to mean something.
+    EXPECT_GT(proved, 150);
+    EXPECT_GT(emptyHours, 200);
+    EXPECT_GT(won, 50);
+    EXPECT_GT(lost, 50);
 }

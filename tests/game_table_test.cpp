@@ -695,13 +695,21 @@ TEST_F(TableTest, SweepSlidesEachCardThenPutsIt)
     View.Calls.clear();
     std::vector<int> countDuringSlide;
     View.OnCall = [&](const TViewCall& c) {
-        if (c.Op == TViewOp::Paint)
+        if (c.Op == TViewOp::Slide)
             countDuringSlide.push_back(Table.PileCount(1));
     };
     Table.AutoMove();
 
-    // From (626, 60) to pile 12's anchor (477, 405), a hundredth of the way a
-    // step, truncated toward zero.
+    // One slide from (626, 60) to pile 12's anchor (477, 405), then the put.
+    const std::vector<TViewCall> expected = {{TViewOp::Slide, s, 626, 60, {}, 477, 405},
+                                             {TViewOp::Move, s, 477, 405, {}},
+                                             {TViewOp::Front, s, 0, 0, {}},
+                                             {TViewOp::Show, s, 0, 0, {}}};
+    EXPECT_EQ(View.Calls, expected);
+    EXPECT_EQ(countDuringSlide, std::vector<int>{1}) << "the card is off its pile while it slides";
+    EXPECT_EQ(Table.CardPlace(s), (TPlace{12, 2}));
+
+    // The screen moves it a hundredth of the way a step, truncated toward zero.
     const std::vector<TPoint> steps = {
         {625, 63},  {624, 66},  {622, 70},  {621, 73},  {619, 77},  {618, 80},  {616, 84},  {615, 87},  {613, 91},
         {612, 94},  {610, 97},  {609, 101}, {607, 104}, {606, 108}, {604, 111}, {603, 115}, {601, 118}, {600, 122},
@@ -716,19 +724,9 @@ TEST_F(TableTest, SweepSlidesEachCardThenPutsIt)
         {491, 373}, {489, 377}, {488, 380}, {486, 384}, {485, 387}, {483, 391}, {482, 394}, {480, 398}, {479, 401},
         {477, 405},
     };
-    ASSERT_EQ(steps.size(), 100u);
-    std::vector<TViewCall> expected = {{TViewOp::Transparent, s, 1, 0, {}}};
-    for (const TPoint& at : steps) {
-        expected.push_back({TViewOp::Move, s, at.x, at.y, {}});
-        expected.push_back({TViewOp::Paint, s, 0, 0, {}});
-    }
-    expected.push_back({TViewOp::Transparent, s, 0, 0, {}});
-    expected.push_back({TViewOp::Move, s, 477, 405, {}});
-    expected.push_back({TViewOp::Front, s, 0, 0, {}});
-    expected.push_back({TViewOp::Show, s, 0, 0, {}});
-    EXPECT_EQ(View.Calls, expected);
-    EXPECT_EQ(countDuringSlide, std::vector<int>(100, 1)) << "the card is off its pile while it slides";
-    EXPECT_EQ(Table.CardPlace(s), (TPlace{12, 2}));
+    ASSERT_EQ(steps.size(), static_cast<std::size_t>(SlideSteps));
+    for (int step = 1; step <= SlideSteps; ++step)
+        EXPECT_EQ(SlideStep({626, 60}, {477, 405}, step), steps[step - 1]) << "step " << step;
 }
 
 // --- the slide -------------------------------------------------------------------
@@ -749,20 +747,19 @@ TEST_F(TableTest, SlideStepsTruncateTowardZero)
     const int s = Slot("7H");
     Lay(1, {"7H"});
     for (const TCase& c : cases) {
+        for (const auto& [step, at] : c.Steps)
+            EXPECT_EQ(SlideStep(c.From, {385, 63}, step), at)
+                << "from " << c.From.x << "," << c.From.y << " step " << step;
+        // The table asks for the slide from where the card stands.
         HoldAt(s, c.From);
         View.Calls.clear();
         Table.SlideCard(9, s);
-        std::vector<TPoint> moves;
-        for (const TViewCall& call : View.Calls)
-            if (call.Op == TViewOp::Move)
-                moves.push_back({call.X, call.Y});
-        ASSERT_EQ(moves.size(), 100u);
-        for (const auto& [step, at] : c.Steps)
-            EXPECT_EQ(moves[step - 1], at) << "from " << c.From.x << "," << c.From.y << " step " << step;
+        EXPECT_EQ(View.Calls, (std::vector<TViewCall>{{TViewOp::Slide, s, c.From.x, c.From.y, {}, 385, 63}}));
     }
 }
 
-TEST_F(TableTest, SlideEndsOnTheAnchorSeeThroughAndWithoutRaisingTheCard)
+// Drawing the card see-through on the way is the screen's part of a slide.
+TEST_F(TableTest, SlideIsOneCallThatEndsOnTheAnchorWithoutRaisingTheCard)
 {
     Table.Deal();
     const int s = Slot("JS"); // pile 6, at (710, 410)
@@ -771,16 +768,10 @@ TEST_F(TableTest, SlideEndsOnTheAnchorSeeThroughAndWithoutRaisingTheCard)
     for (int t = 0; t < 52; ++t)
         places.push_back(Table.CardPlace(t));
     View.Calls.clear();
-    bool seeThroughWhileMoving = true;
-    View.OnCall = [&](const TViewCall& c) {
-        if (c.Op == TViewOp::Move || c.Op == TViewOp::Paint)
-            seeThroughWhileMoving = seeThroughWhileMoving && View.SeeThrough[s];
-    };
 
     Table.SlideCard(20, s);
+    EXPECT_EQ(View.Calls, (std::vector<TViewCall>{{TViewOp::Slide, s, 710, 410, {}, 260, 30}}));
     EXPECT_EQ(View.Pos[s], (TPoint{260, 30}));
-    EXPECT_TRUE(seeThroughWhileMoving);
-    EXPECT_FALSE(View.SeeThrough[s]);
     EXPECT_EQ(View.CountOf(TViewOp::Front), 0);
     EXPECT_EQ(View.CountOf(TViewOp::Show), 0);
     EXPECT_EQ(View.Height(s), height) << "it slides under cards put after it";
@@ -1103,7 +1094,7 @@ TEST_F(TableTest, WithAutoPlayOnADropSweepsBeforeTheDragEnds)
     View.Calls.clear();
     std::vector<bool> draggingDuringSlides;
     View.OnCall = [&](const TViewCall& c) {
-        if (c.Op == TViewOp::Transparent || c.Op == TViewOp::Paint)
+        if (c.Op == TViewOp::Slide)
             draggingDuringSlides.push_back(Table.Dragging());
     };
 

@@ -27,4 +27,5 @@ case $? in
 *) exit 1 ;;
 esac
 echo "$name on display $DISPLAY, scale $scale"
-TOVREL_SCALE="$scale" TOVREL_WORK="$work" "$@"
+# The game keeps its record of games in a data folder of the test's own.
+XDG_DATA_HOME="$work/data" TOVREL_SCALE="$scale" TOVREL_WORK="$work" "$@"

@@ -59,6 +59,7 @@ done
 [ -s "$work/bus" ] || skip "dbus-daemon gave no session bus: $(cat "$work/dbus.log")"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export XDG_RUNTIME_DIR=$work
+export XDG_DATA_HOME=$work/data # the record of games, the test's own
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
 

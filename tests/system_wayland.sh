@@ -40,6 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime
+export XDG_DATA_HOME=$runtime/data # the record of games, the test's own
 export WAYLAND_DISPLAY=tovrel-wayland-$$
 unset DISPLAY WAYLAND_SOCKET
 

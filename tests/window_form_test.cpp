@@ -43,7 +43,8 @@ class FormClockTest : public ::testing::Test
 protected:
     void SetUp() override { Form = OpenForm(Time); }
 
-    TCard* Card(int slot) const { return Form->Trump.get()->Cards[slot]; }
+    TFormSeam Seam() const { return {*Form}; }
+    TCard* Card(int slot) const { return Seam().Deck()->Cards[slot]; }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
     void Start() { QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); }
     // The names of the tableau's cards, pile by pile, bottom to top.
@@ -51,8 +52,8 @@ protected:
     {
         std::vector<std::vector<std::string>> tableau(8);
         for (int p = 1; p <= 8; ++p)
-            for (int k = 1; k <= Form->Table.PileCount(p); ++k)
-                tableau[p - 1].push_back(card_names::NameIn(*Form->Trump, Form->Table.PileCards(p, k)));
+            for (int k = 1; k <= Seam().Table().PileCount(p); ++k)
+                tableau[p - 1].push_back(card_names::NameIn(*Seam().Deck(), Seam().Table().PileCards(p, k)));
         return tableau;
     }
     static std::vector<std::vector<std::string>> Names(const seed_zero::TTableau& tableau)
@@ -70,20 +71,20 @@ protected:
         TBoxWatch answer(nullptr, std::move(inspect));
         if (win) {
             for (int p = 9; p <= 20; ++p)
-                Form->Table.PutCard(p, Form->Trump->SlotOf((p - 8) % 4, p - 8));
-            QTest::mouseClick(Card(Form->Trump->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+                Seam().Table().PutCard(p, Seam().Deck()->SlotOf((p - 8) % 4, p - 8));
+            QTest::mouseClick(Card(Seam().Deck()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
         } else {
             QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
         }
         ASSERT_EQ(answer.Answered(), 1);
         ASSERT_EQ(answer.Seen[0].Text,
                   win ? "\n\n\n　　　おめでとう　　　\n\n\n" : "\n\n\n　　　残念でした　　　\n\n\n");
-        ASSERT_FALSE(Form->Table.Playing());
+        ASSERT_FALSE(Seam().Table().Playing());
     }
     // Moves the top card of pile from onto pile to, and returns its slot.
     int MoveTop(int from, int to)
     {
-        TTable& table = Form->Table;
+        TTable& table = Seam().Table();
         const int s = table.PileCards(from, table.PileCount(from));
         table.TakeCard(from);
         table.PutCard(to, s);
@@ -136,8 +137,6 @@ TEST_F(FormClockTest, ControlsStandWhereTheDesignPutsThem)
         else
             ADD_FAILURE() << "a caption on a control that shows none";
     }
-    EXPECT_EQ(Form->TimerSakusei->interval(), 1);
-    EXPECT_EQ(Form->TimerSakusei->timerType(), Qt::PreciseTimer);
 }
 
 TEST_F(FormClockTest, ColoursOfTheWindowPanelsAndRulesText)
@@ -224,6 +223,30 @@ TEST_F(FormClockTest, TabOrderRunsFromTheRulesTextAlongThePanel)
 
 // --- the timer ---------------------------------------------------------------------
 
+TEST(FormClockTimer, RunsFromCreationAndWorksTheFirstTickAsSoonAsItFallsDue)
+{
+    TManualClock time;
+    TFormClock form([&time] { return time.Now; });
+    EXPECT_TRUE(form.TimerSakusei->isActive()) << "the timer runs from creation";
+    EXPECT_EQ(form.TimerSakusei->timerType(), Qt::PreciseTimer);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The clock stands at the creation: no tick is due, and the timer keeps
+    // waking for the first one, a tick of 1 ms ahead.
+    QTest::qWait(30);
+    EXPECT_EQ(TFormSeam{form}.Deck(), nullptr) << "no tick was worked";
+    EXPECT_EQ(form.TimerSakusei->interval(), 1);
+    // A tick later it is worked: the deck made, three draws, a face stamped.
+    time.Now += 1ms;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TFormSeam{form}.Deck() != nullptr; }, 1000));
+    form.TimerSakusei->stop();
+    TRandom threeDraws;
+    for (int draw = 0; draw < 3; ++draw)
+        threeDraws.RandomBelow(1);
+    EXPECT_EQ(TFormSeam{form}.Random().Seed, threeDraws.Seed);
+    EXPECT_FALSE(form.ImageTable->Picture().isNull());
+}
+
 TEST_F(FormClockTest, TimeShownIsMinutesAndSecondsOfTheMonotonicClock)
 {
     struct TClockCase {
@@ -236,18 +259,18 @@ TEST_F(FormClockTest, TimeShownIsMinutesAndSecondsOfTheMonotonicClock)
     };
     Start();
     const SteadyClock::time_point started = Time.Now;
-    const std::uint32_t seed = Form->Random.Seed;
+    const std::uint32_t seed = Seam().Random().Seed;
     for (const TClockCase& c : cases) {
         Time.Now = started + c.Elapsed;
         Form->TimerSakuseiTimer();
         EXPECT_EQ(Text(Form->PanelTime->text()), c.Shown);
     }
-    EXPECT_EQ(Form->Random.Seed, seed) << "a tick during a game draws no random numbers";
+    EXPECT_EQ(Seam().Random().Seed, seed) << "a tick during a game draws no random numbers";
 }
 
 TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
 {
-    ASSERT_EQ(Form->Trump.get(), nullptr);
+    ASSERT_EQ(Seam().Deck(), nullptr);
     ASSERT_TRUE(Form->ImageTable->Picture().isNull());
     // Every tick centres a face on a random point of the whole client area.
     ASSERT_EQ(Form->size(), QSize(960, 685));
@@ -267,17 +290,17 @@ TEST_F(FormClockTest, EachIdleTickDrawsThreeNumbersAndStampsThatFace)
 
         Form->TimerSakuseiTimer();
 
-        ASSERT_NE(Form->Trump.get(), nullptr);
+        ASSERT_NE(Seam().Deck(), nullptr);
         QPainter painter(&expected);
         painter.drawImage(x, y, Card(c)->Picture());
         painter.end();
         EXPECT_TRUE(Form->ImageTable->Picture().convertToFormat(QImage::Format_RGB32) == expected);
-        for (const TCard* card : Form->Trump.get()->Cards)
+        for (const TCard* card : Seam().Deck()->Cards)
             EXPECT_TRUE(card->isHidden());
         if (tick == 0)
             Form->DrawTable(); // from here on a teal table, so every stamp shows
     }
-    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterIdleStamps) << "three draws a tick, no more";
+    EXPECT_EQ(Seam().Random().Seed, seed_zero::SeedAfterIdleStamps) << "three draws a tick, no more";
 }
 
 TEST(TableImage, StampsAPictureOfOtherColoursTooCutAtTheTablesEdge)
@@ -338,9 +361,9 @@ TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
 
 TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
 {
-    ASSERT_EQ(Form->Trump.get(), nullptr);
+    ASSERT_EQ(Seam().Deck(), nullptr);
     Start();
-    ASSERT_NE(Form->Trump.get(), nullptr);
+    ASSERT_NE(Seam().Deck(), nullptr);
 
     // Every card of the first deal in its slot, showing its face, where its
     // pile puts it.
@@ -356,7 +379,7 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
             ++cards;
         }
     EXPECT_EQ(cards, 52);
-    EXPECT_TRUE(Form->Table.Playing());
+    EXPECT_TRUE(Seam().Table().Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     EXPECT_EQ(Text(Form->ButtonJidou->text()), "自動");
 }
@@ -364,10 +387,10 @@ TEST_F(FormClockTest, StartBeforeTheFirstTickMakesTheDeckAndDealsTheSortedDeck)
 TEST_F(FormClockTest, NewGameBeforeTheFirstTickShufflesAFreshDeckWithTheWindowsRandomSource)
 {
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
-    ASSERT_NE(Form->Trump.get(), nullptr);
-    EXPECT_EQ(Form->Random.Seed, seed_zero::SeedAfterFirstShuffle);
+    ASSERT_NE(Seam().Deck(), nullptr);
+    EXPECT_EQ(Seam().Random().Seed, seed_zero::SeedAfterFirstShuffle);
     EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameFirstDeal));
-    EXPECT_TRUE(Form->Table.Playing());
+    EXPECT_TRUE(Seam().Table().Playing());
 }
 
 TEST_F(FormClockTest, StartTwiceInARowShowsTheSameDeal)
@@ -377,7 +400,7 @@ TEST_F(FormClockTest, StartTwiceInARowShowsTheSameDeal)
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     auto snapshot = [this] {
         std::vector<std::array<int, 4>> cards;
-        for (const TCard* card : Form->Trump.get()->Cards)
+        for (const TCard* card : Seam().Deck()->Cards)
             cards.push_back({card->Suit, card->Rank, card->x(), card->y()});
         return cards;
     };
@@ -406,7 +429,7 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
             },
             1500);
         shownWhileOpen = Text(Form->PanelTime->text());
-        playingWhileOpen = Form->Table.Playing();
+        playingWhileOpen = Seam().Table().Playing();
     });
     QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
     Form->TimerSakusei->stop();
@@ -418,16 +441,15 @@ TEST_F(FormClockTest, GiveUpShowsTheFramedMessageWhileTheClockRunsOn)
     EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
     EXPECT_EQ(answer.Seen[0].ButtonCount, 1);
     EXPECT_FALSE(answer.Seen[0].HasParent);
-    const QPoint screenCentre = Form->screen()->availableGeometry().center();
-    EXPECT_LE((answer.Seen[0].Centre - screenCentre).manhattanLength(), 4);
+    EXPECT_EQ(answer.Seen[0].Centre, Form->screen()->availableGeometry().center()) << "in the middle of the screen";
     EXPECT_EQ(shownWhileOpen, "  1分 5秒");
     EXPECT_TRUE(playingWhileOpen);
-    EXPECT_FALSE(Form->Table.Playing());
+    EXPECT_FALSE(Seam().Table().Playing());
     EXPECT_EQ(PanelTimeColour(), clSilver);
     // The cards stay on the table until the next tick hides them.
     EXPECT_FALSE(Card(0)->isHidden());
     Form->TimerSakuseiTimer();
-    for (const TCard* card : Form->Trump.get()->Cards)
+    for (const TCard* card : Seam().Deck()->Cards)
         EXPECT_TRUE(card->isHidden());
 }
 
@@ -436,18 +458,18 @@ TEST_F(FormClockTest, ReleaseOnACardAfterTheDialIsCompleteWinsWithAFuchsiaPanel)
     Start();
     // Lay on every hour a card of its own rank.
     for (int p = 9; p <= 20; ++p)
-        Form->Table.PutCard(p, Form->Trump.get()->SlotOf((p - 8) % 4, p - 8));
+        Seam().Table().PutCard(p, Seam().Deck()->SlotOf((p - 8) % 4, p - 8));
     QColor colourWhileOpen;
     TBoxWatch answer(nullptr, [&](QMessageBox&) { colourWhileOpen = PanelTimeColour(); });
     // A press and release on a dial card: nothing moves, the win test runs.
-    QTest::mouseClick(Card(Form->Trump.get()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseClick(Card(Seam().Deck()->SlotOf(0, 12)), Qt::LeftButton, {}, QPoint(30, 30));
 
     ASSERT_EQ(answer.Answered(), 1);
     EXPECT_EQ(answer.Seen[0].Text, "\n\n\n\u3000\u3000\u3000おめでとう\u3000\u3000\u3000\n\n\n");
     EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(colourWhileOpen, clFuchsia);
     EXPECT_EQ(PanelTimeColour(), clFuchsia);
-    EXPECT_FALSE(Form->Table.Playing());
+    EXPECT_FALSE(Seam().Table().Playing());
 }
 
 TEST_F(FormClockTest, TimePanelKeepsItsLastValueOnceTheEndMessageCloses)
@@ -487,10 +509,10 @@ TEST_F(FormClockTest, CardsVanishAtTheNextTickAfterAWinAsAfterAGiveUp)
         Start();
         ASSERT_NO_FATAL_FAILURE(EndGame(win));
         // Until the next tick the table shows the game as it ended.
-        for (const TCard* card : Form->Trump->Cards)
+        for (const TCard* card : Seam().Deck()->Cards)
             EXPECT_FALSE(card->isHidden()) << "slot " << card->Tag();
         Form->TimerSakuseiTimer();
-        for (const TCard* card : Form->Trump->Cards)
+        for (const TCard* card : Seam().Deck()->Cards)
             EXPECT_TRUE(card->isHidden()) << "slot " << card->Tag();
     }
 }
@@ -506,26 +528,28 @@ TEST_F(FormClockTest, NewGameAfterAnEarlierGameShufflesTheDeckInTheOrderThatDeal
     Start();
     TMouse mouse(*Form);
     mouse.DoubleClick(Card(SlotOf(*Form, "AS")), {36, 48});
-    ASSERT_EQ(Form->Table.CardPlace(SlotOf(*Form, "AS")).Pile, 12);
+    ASSERT_EQ(Seam().Table().CardPlace(SlotOf(*Form, "AS")).Pile, 12);
     ASSERT_NO_FATAL_FAILURE(EndGame(false));
 
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     EXPECT_EQ(TableauNames(), Names(seed_zero::NewGameAfterFiveTicksAndAStart));
     for (int hour = 1; hour <= 12; ++hour) {
-        ASSERT_EQ(Form->Table.PileCount(8 + hour), 1);
-        EXPECT_EQ(card_names::NameIn(*Form->Trump, Form->Table.PileCards(8 + hour, 1)), designed::StartingCard(hour));
+        ASSERT_EQ(Seam().Table().PileCount(8 + hour), 1);
+        EXPECT_EQ(card_names::NameIn(*Seam().Deck(), Seam().Table().PileCards(8 + hour, 1)),
+                  designed::StartingCard(hour));
     }
-    EXPECT_TRUE(Form->Table.Playing());
+    EXPECT_TRUE(Seam().Table().Playing());
 }
 
 TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
 {
     TManualClock time;
-    auto form = OpenForm<TWatchedForm>(time);
+    auto form = OpenForm(time);
+    TSlideWatch slides(*form);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
-    TTable& table = form->Table;
+    TTable& table = TFormSeam{*form}.Table();
     std::vector<std::string> captionsDuringSlides;
-    form->OnSlideStep = [&](int, int) { captionsDuringSlides.push_back(Text(form->ButtonJidou->text())); };
+    slides.OnSlideStep = [&](int, int) { captionsDuringSlides.push_back(Text(form->ButtonJidou->text())); };
 
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
 
@@ -549,7 +573,7 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
     // And every card stands where its pile's records put it.
     for (int p = 1; p <= 20; ++p)
         for (int k = 1; k <= table.PileCount(p); ++k) {
-            const TCard* card = form->Trump.get()->Cards[table.PileCards(p, k)];
+            const TCard* card = TFormSeam{*form}.Deck()->Cards[table.PileCards(p, k)];
             EXPECT_EQ(card->pos(), Spot(p, k)) << "pile " << p << " position " << k;
             EXPECT_FALSE(card->Transparent());
         }
@@ -562,11 +586,12 @@ TEST(FormClockAuto, SwitchingAutoOnSendsEveryFittingCardToTheDialAndReadsManual)
 TEST(FormClockAuto, ACardSlidingFromTheRightHandColumnPassesUnderTheFansPutAfterIt)
 {
     TManualClock time;
-    auto form = OpenForm<TWatchedForm>(time);
+    auto form = OpenForm(time);
+    TSlideWatch slides(*form);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
     ASSERT_TRUE(form->MemoRule->isHidden());
-    TTable& table = form->Table;
-    TTrump& deck = *form->Trump;
+    TTable& table = TFormSeam{*form}.Table();
+    TTrump& deck = *TFormSeam{*form}.Deck();
     // Pile 3 is put again card by card, so that its fan now lies over the
     // 10 of hearts on top of pile 4, which was dealt after it.
     std::vector<int> pile3;
@@ -587,14 +612,14 @@ TEST(FormClockAuto, ACardSlidingFromTheRightHandColumnPassesUnderTheFansPutAfter
     // and y 115 to 195.
     QImage shot;
     QPoint at;
-    form->OnSlideStep = [&](int s, int step) {
+    slides.OnSlideStep = [&](int s, int step) {
         if (s == tenOfHearts && step == 10) {
             at = deck.Cards[s]->pos();
             shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
     };
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton);
-    form->OnSlideStep = nullptr;
+    slides.OnSlideStep = nullptr;
     ASSERT_FALSE(shot.isNull()) << "the 10 of hearts never slid";
     ASSERT_EQ(at, QPoint(804, 115));
 
@@ -638,9 +663,9 @@ TEST(FormClockPace, ReportsTicksSlidesAndTheSweepOnlyWhenAskedTo)
     QTest::mouseClick(form->ButtonJidou, Qt::LeftButton); // back to manual
 
     TPaceLines pace;
-    form->SlidePause = SlideStepPause;
+    TFormSeam{*form}.SetSlidePause(SlideStepPause);
     QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
-    TTable& table = form->Table;
+    TTable& table = TFormSeam{*form}.Table();
     const auto onDial = [&] {
         int cards = 0;
         for (int p = 9; p <= 20; ++p)
@@ -688,12 +713,16 @@ TEST_F(FormClockTest, SlideStepsKeepABeatOfThePause)
     // A card's first paint may take longer than a step, and a late step is
     // made good by the next ones: the beat is measured from a step on time.
     Card(39)->repaint();
-    Form->SlidePause = SlideStepPause;
-    Form->ShowSlideStep(39);
-    const SteadyClock::time_point first = SteadyClock::now();
-    for (int step = 0; step < 9; ++step)
-        Form->ShowSlideStep(39);
-    EXPECT_GE(SteadyClock::now() - first, 8 * SlideStepPause);
+    Seam().SetSlidePause(SlideStepPause);
+    std::vector<SteadyClock::time_point> shown; // as each step has been shown
+    TSlideWatch watch(*Form);
+    watch.OnSlideStep = [&](int, int) { shown.push_back(SteadyClock::now()); };
+    const QPoint from = Card(39)->pos();
+    Seam().View().SlideCard(39, {from.x(), from.y()}, {600, 100});
+    ASSERT_EQ(shown.size(), 100u);
+    EXPECT_GE(shown[9] - shown[0], 8 * SlideStepPause);
+    EXPECT_GE(shown[99] - shown[0], 98 * SlideStepPause);
+    EXPECT_EQ(Card(39)->pos(), QPoint(600, 100));
 }
 
 TEST_F(FormClockTest, CloseButtonClosesTheWindow)
@@ -769,10 +798,10 @@ TEST_F(FormClockTest, RulesTextAndPanelCoverTheCards)
     QTest::mouseClick(Form->ButtonRule, Qt::LeftButton); // ... and shows again
     ASSERT_FALSE(Form->MemoRule->isHidden());
     // A card raised under the rules text, another over the bottom panel.
-    Form->MoveCard(39, 790, 80);
-    Form->BringToFront(39);
-    Form->MoveCard(38, 300, 600);
-    Form->BringToFront(38);
+    Seam().View().MoveCard(39, 790, 80);
+    Seam().View().BringToFront(39);
+    Seam().View().MoveCard(38, 300, 600);
+    Seam().View().BringToFront(38);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form->MemoRule->isAncestorOf(Form->childAt(820, 150)));
     EXPECT_TRUE(Form->PanelMain->isAncestorOf(Form->childAt(340, 650)) || Form->childAt(340, 650) == Form->PanelMain);
@@ -793,7 +822,7 @@ TEST_F(FormClockTest, BottomRowPileOfTwelveCardsBringsUpTheScrollBars)
     for (int from : {1, 2, 3, 4, 6, 7})
         MoveTop(from, 5);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Form->Table.PileCount(5), 11);
+    ASSERT_EQ(Seam().Table().PileCount(5), 11);
     EXPECT_FALSE(vertical->isVisible());
     EXPECT_FALSE(horizontal->isVisible());
 
@@ -826,13 +855,13 @@ TEST_F(FormClockTest, EveryMouseButtonDragsACard)
         TMouse mouse(*Form);
         // Grabbed at its middle, the card's corner follows the pointer.
         mouse.Press(Card(39), QPoint(36, 48), button);
-        EXPECT_TRUE(Form->Table.Dragging());
+        EXPECT_TRUE(Seam().Table().Dragging());
         mouse.MoveTo({700, 200});
         EXPECT_EQ(Card(39)->pos(), QPoint(700, 200));
         mouse.MoveTo({705, 210});
         EXPECT_EQ(Card(39)->pos(), QPoint(705, 210));
         mouse.Release();
-        EXPECT_FALSE(Form->Table.Dragging());
+        EXPECT_FALSE(Seam().Table().Dragging());
     }
 }
 
@@ -867,7 +896,7 @@ TEST_F(FormClockTest, DragsStayInsideTheVisiblePartOfTheTable)
     for (int from : {1, 2, 3, 4, 6, 7, 8})
         MoveTop(from, 5);
     QCoreApplication::processEvents();
-    const int top = Form->Table.PileCards(6, Form->Table.PileCount(6));
+    const int top = Seam().Table().PileCards(6, Seam().Table().PileCount(6));
     const QSize seen = Form->TableArea->viewport()->size();
     ASSERT_LT(seen.height(), 644);
     const int lowest = seen.height() - 96;
@@ -883,7 +912,7 @@ TEST_F(FormClockTest, DoubleClickSendsACardToItsDialPile)
     ASSERT_EQ(Card(39)->Rank, 1);
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, Card(39)->mapTo(Form.get(), QPoint(20, 20)));
     EXPECT_EQ(Card(39)->pos(), Anchor[12]);
-    EXPECT_EQ(Form->Table.CardPlace(39).Pile, 12);
+    EXPECT_EQ(Seam().Table().CardPlace(39).Pile, 12);
 }
 
 // --- the program --------------------------------------------------------------------------
@@ -962,26 +991,23 @@ TEST_F(FormClockTest, RangeErrorInTheGameIsShownAndPlayGoesOn)
     // spades on pile 8 fits on it, but there is no room for an eighteenth card.
     for (int s = 40; s <= 51; ++s)
         if (s != 47)
-            Form->Table.PutCard(5, s);
-    Form->Table.PutCard(5, 47);
-    ASSERT_EQ(Form->Table.PileCount(5), 17);
+            Seam().Table().PutCard(5, s);
+    Seam().Table().PutCard(5, 47);
+    ASSERT_EQ(Seam().Table().PileCount(5), 17);
     ASSERT_EQ(Card(39)->Rank, 1);
 
     TBoxWatch answer;
     TMouse mouse(*Form);
-    mouse.Press(Card(39), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveTo({630, 400});
-    mouse.Release();
+    mouse.Drag(Card(39), {36, 48}, {630, 400});
 
     ASSERT_EQ(answer.Answered(), 1);
     EXPECT_EQ(answer.Seen[0].Text, "範囲チェックエラー.");
     EXPECT_EQ(answer.Seen[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(answer.Seen[0].Buttons, QMessageBox::Ok);
-    EXPECT_FALSE(Form->Table.Dragging());
-    EXPECT_EQ(Form->Table.PileCount(5), 17);
+    EXPECT_FALSE(Seam().Table().Dragging());
+    EXPECT_EQ(Seam().Table().PileCount(5), 17);
     // The window still answers the player.
-    mouse.Press(Card(38), QPoint(36, 48), Qt::LeftButton);
-    mouse.MoveTo({700, 200});
+    mouse.Carry(Card(38), {36, 48}, {700, 200});
     EXPECT_EQ(Card(38)->pos(), QPoint(700, 200));
     mouse.Release();
     QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);

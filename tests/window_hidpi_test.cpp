@@ -30,7 +30,7 @@ protected:
     {
         Form = std::make_unique<TFormClock>([this] { return Clock.Now; });
         Form->TimerSakusei->stop();
-        Form->SlidePause = {};
+        TFormSeam{*Form}.SetSlidePause({});
         Form->MemoRule->hide();
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -74,10 +74,10 @@ TEST_F(WindowAtScale, DealtCardsShowTheFacesOfTheSheetDrawnForTheScreen)
 {
     Form->ButtonStartClick();
     const QImage shot = Screenshot();
-    TTable& table = Form->Table;
+    TTable& table = TFormSeam{*Form}.Table();
     for (int p = 1; p <= PileTotal; ++p) {
         const int s = table.PileCards(p, table.PileCount(p));
-        const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
+        const TCard* card = TFormSeam{*Form}.Deck()->Cards[static_cast<std::size_t>(s)];
         // The game's geometry: a top card stands where the rules put it, at the
         // card's size in window pixels, whatever the screen.
         const QPoint at = card->mapTo(Form.get(), QPoint(0, 0));
@@ -103,7 +103,7 @@ TEST_F(WindowAtScale, ScatteredFacesAreStampedFromTheSheetDrawnForTheScreen)
     ASSERT_EQ(Form->size(), QSize(960, 685));
     Form->TimerSakuseiTimer();
     Form->TimerSakuseiTimer();
-    const TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(c)];
+    const TCard* card = TFormSeam{*Form}.Deck()->Cards[static_cast<std::size_t>(c)];
     const QImage face = Cell(card->Suit, card->Rank, Scale);
 
     const QImage& picture = Form->ImageTable->Picture();
@@ -140,9 +140,9 @@ TEST_F(WindowAtScale, PileSpotsHaveSharpEdgesOnTheTable)
 TEST_F(WindowAtScale, SeeThroughCardShowsTheTableWhereItsFaceIsWhite)
 {
     Form->ButtonStartClick();
-    TTable& table = Form->Table;
+    TTable& table = TFormSeam{*Form}.Table();
     const int s = table.PileCards(1, table.PileCount(1));
-    TCard* card = Form->Trump.get()->Cards[static_cast<std::size_t>(s)];
+    TCard* card = TFormSeam{*Form}.Deck()->Cards[static_cast<std::size_t>(s)];
     card->move(300, 300); // over bare teal table
     card->SetTransparent(true);
     const QImage seen = Seen(Screenshot(), {300, 300});

@@ -57,18 +57,19 @@ protected:
     {
         Form = OpenForm(Clock);
         QTest::mouseClick(Form->ButtonStart, Qt::LeftButton); // the sorted deck's deal
-        ASSERT_TRUE(Form->Table.Playing());
+        ASSERT_TRUE(Seam().Table().Playing());
         Form->setFocus(); // as after the rules text was clicked away
     }
 
-    TCard* Card(int s) const { return Form->Trump->Cards[s]; }
+    TFormSeam Seam() const { return {*Form}; }
+    TCard* Card(int s) const { return Seam().Deck()->Cards[s]; }
     int Slot(const char* name) const { return SlotOf(*Form, name); }
-    int Top(int p) const { return Form->Table.PileCards(p, Form->Table.PileCount(p)); }
+    int Top(int p) const { return Seam().Table().PileCards(p, Seam().Table().PileCount(p)); }
 
     TTableShot Shot() const
     {
         TTableShot shot;
-        const TTable& table = Form->Table;
+        const TTable& table = Seam().Table();
         for (int s = 0; s < SlotCount; ++s) {
             shot.Places.push_back(table.CardPlace(s));
             shot.Shown.push_back(Card(s)->pos());
@@ -106,20 +107,20 @@ TEST_F(History, UndoAndRedoOfAMoveRestoreTheTableExactly)
     // on top of everything; the move begins with the second.
     QTest::mouseClick(Card(nine), Qt::LeftButton, {}, QPoint(30, 30));
     const TTableShot before = Shot();
-    const std::uint32_t seed = Form->Random.Seed;
+    const std::uint32_t seed = Seam().Random().Seed;
     DoubleClick(nine);
-    ASSERT_EQ(Form->Table.CardPlace(nine).Pile, 19);
+    ASSERT_EQ(Seam().Table().CardPlace(nine).Pile, 19);
     const TTableShot after = Shot();
 
     Undo();
     EXPECT_EQ(Shot(), before);
-    EXPECT_EQ(Form->Table.CardPlace(nine), (TPlace{3, 5}));
+    EXPECT_EQ(Seam().Table().CardPlace(nine), (TPlace{3, 5}));
     Redo();
     EXPECT_EQ(Shot(), after);
     Undo();
     Keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
     EXPECT_EQ(Shot(), after) << "Ctrl+Y redoes too";
-    EXPECT_EQ(Form->Random.Seed, seed) << "taking back draws no random number";
+    EXPECT_EQ(Seam().Random().Seed, seed) << "taking back draws no random number";
 
     // Nothing more to take back than was done, nor to redo.
     Undo();
@@ -145,21 +146,16 @@ TEST_F(History, AMoveWithItsSweepIsOneStepAndUndoStartsNoSweep)
     bool found = false;
     for (int from = 1; from <= TableauPiles && !found; ++from)
         for (int to = 1; to <= TableauPiles && !found; ++to) {
-            if (from == to || Form->Table.PileCount(from) == 0)
+            if (from == to || Seam().Table().PileCount(from) == 0)
                 continue;
             const int s = Top(from);
-            if (!Form->Table.CanPut(to, s))
+            if (!Seam().Table().CanPut(to, s))
                 continue;
             beforeMove = Shot();
             // A drag with the mouse onto the pile's anchor.
             const TPoint target =
-                Form->Table.PileCount(to) == 0 ? Form->Table.PilePos(to) : Form->Table.CardPos(Top(to));
-            QTest::mousePress(Card(s), Qt::LeftButton, {}, QPoint(36, 48));
-            const QPointF within(QPoint(target.x, target.y) - Card(s)->pos());
-            QMouseEvent move(QEvent::MouseMove, within, Card(s)->mapToGlobal(within), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(Card(s), &move);
-            QTest::mouseRelease(Card(s), Qt::LeftButton, {}, QPoint(36, 48));
+                Seam().Table().PileCount(to) == 0 ? Seam().Table().PilePos(to) : Seam().Table().CardPos(Top(to));
+            TMouse(*Form).Drag(Card(s), {36, 48}, {target.x, target.y});
             afterMove = Shot();
             const int onDialBefore = std::count_if(beforeMove.Places.begin(), beforeMove.Places.end(),
                                                    [](TPlace place) { return IsDial(place.Pile); });
@@ -173,7 +169,7 @@ TEST_F(History, AMoveWithItsSweepIsOneStepAndUndoStartsNoSweep)
 
     Undo();
     EXPECT_EQ(Shot(), beforeMove) << "the move and its sweep went back together";
-    EXPECT_TRUE(Form->Table.AutoMode()) << "the auto button is left alone";
+    EXPECT_TRUE(Seam().Table().AutoMode()) << "the auto button is left alone";
     EXPECT_EQ(Form->ButtonJidou->text(), QStringLiteral("手動"));
     Undo();
     EXPECT_EQ(Shot(), fresh) << "then the sweep of the auto button, and no sweep ran in between";
@@ -187,27 +183,27 @@ TEST_F(History, ANewMoveClearsRedoAndAGameStartClearsBoth)
 {
     DoubleClick(Slot("9H"));
     Undo();
-    ASSERT_TRUE(Form->Table.CanRedo());
+    ASSERT_TRUE(Seam().Table().CanRedo());
     DoubleClick(Slot("AS")); // top of pile 8, onto the King of spades at four o'clock
-    EXPECT_FALSE(Form->Table.CanRedo());
-    EXPECT_TRUE(Form->Table.CanUndo());
+    EXPECT_FALSE(Seam().Table().CanRedo());
+    EXPECT_TRUE(Seam().Table().CanUndo());
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
-    EXPECT_FALSE(Form->Table.CanUndo());
-    EXPECT_FALSE(Form->Table.CanRedo());
+    EXPECT_FALSE(Seam().Table().CanUndo());
+    EXPECT_FALSE(Seam().Table().CanRedo());
 }
 
 TEST_F(History, ADropBackWhereTheCardLayIsNoStep)
 {
     const int ace = Slot("AS");
     QTest::mouseClick(Card(ace), Qt::LeftButton, {}, QPoint(36, 48)); // picked up and put down where it was
-    EXPECT_FALSE(Form->Table.CanUndo());
+    EXPECT_FALSE(Seam().Table().CanUndo());
 }
 
 TEST_F(History, ARedoThatCompletesTheDialWinsTheGame)
 {
     TBoxWatch boxes;
     // The winning line but its last move, with the table's own mouse handling.
-    TTable& table = Form->Table;
+    TTable& table = Seam().Table();
     for (std::size_t i = 0; i + 1 < designed::SortedDealWin.size(); ++i) {
         const auto& [name, to] = designed::SortedDealWin[i];
         const int s = Slot(name);
@@ -272,16 +268,16 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
 
     rightClickAt({560, 620}); // bare table below the dial's right side
     ASSERT_TRUE(opened);
-    EXPECT_EQ(seen,
-              (std::vector<std::pair<std::string, bool>>{{"一手戻す", false}, {"やり直す", false}, {"ヒント", true}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                        {"一手戻す", false}, {"やり直す", false}, {"ヒント", true}, {"中断したゲームを再開", false}}));
 
     DoubleClick(Slot("9H"));
     rightClickAt({560, 620});
-    EXPECT_EQ(seen,
-              (std::vector<std::pair<std::string, bool>>{{"一手戻す", true}, {"やり直す", false}, {"ヒント", true}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
+                        {"一手戻す", true}, {"やり直す", false}, {"ヒント", true}, {"中断したゲームを再開", false}}));
     // The menu's entries run the same as the keys.
-    Form->ActionUndo->trigger();
-    EXPECT_EQ(Form->Table.CardPlace(Slot("9H")).Pile, 3);
+    Seam().UndoAction()->trigger();
+    EXPECT_EQ(Seam().Table().CardPlace(Slot("9H")).Pile, 3);
 
     // On a card, a right press is the card's: no menu.
     rightClickAt(Card(Top(1))->geometry().center());
@@ -291,31 +287,31 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
 TEST_F(History, AHintFramesALegalMoveForAMoment)
 {
     Keys(QKeySequence(Qt::Key_H));
-    ASSERT_TRUE(Form->Hint->isVisible());
+    ASSERT_TRUE(Seam().Hint().isVisible());
     // The frame round the card is round a top card of the tableau, and the
     // other round where the rules let it go.
     int from = 0;
     for (int p = 1; p <= TableauPiles; ++p)
-        if (Form->Table.PileCount(p) > 0 && Card(Top(p))->geometry() == Form->Hint->Card())
+        if (Seam().Table().PileCount(p) > 0 && Card(Top(p))->geometry() == Seam().Hint().Card())
             from = p;
     ASSERT_NE(from, 0);
     const int s = Top(from);
     bool fits = false;
     for (int p = 1; p <= PileTotal; ++p) {
-        const QRect where = Form->Table.PileCount(p) == 0
-                                ? QRect(QPoint(Form->Table.PilePos(p).x, Form->Table.PilePos(p).y), QSize(72, 96))
+        const QRect where = Seam().Table().PileCount(p) == 0
+                                ? QRect(QPoint(Seam().Table().PilePos(p).x, Seam().Table().PilePos(p).y), QSize(72, 96))
                                 : Card(Top(p))->geometry();
-        if (p != from && where == Form->Hint->Target() && Form->Table.CanPut(p, s))
+        if (p != from && where == Seam().Hint().Target() && Seam().Table().CanPut(p, s))
             fits = true;
     }
     EXPECT_TRUE(fits);
     // Seen on the screen: the frame's yellow over the card's edge.
     const QImage shot = Form->grab().toImage();
-    const QPoint corner = Form->ImageTable->mapTo(Form.get(), Form->Hint->Card().topLeft());
+    const QPoint corner = Form->ImageTable->mapTo(Form.get(), Seam().Hint().Card().topLeft());
     EXPECT_EQ(QColor(shot.pixel(corner + QPoint(-2, 20))), QColor(255, 230, 0));
 
     QTest::qWait(THintFrame::ShownMilliseconds + 200);
-    EXPECT_FALSE(Form->Hint->isVisible()) << "the hint goes by itself";
+    EXPECT_FALSE(Seam().Hint().isVisible()) << "the hint goes by itself";
 }
 
 TEST_F(History, AHintInALostPositionSaysSo)
@@ -323,7 +319,7 @@ TEST_F(History, AHintInALostPositionSaysSo)
     // The Jack of hearts on the King of clubs and the Ace of clubs on the 10
     // of hearts, each covering the card the other needs on the dial, and no
     // empty pile: lost.
-    TTable& table = Form->Table;
+    TTable& table = Seam().Table();
     for (int p = 1; p <= PileTotal; ++p)
         while (table.PileCount(p) > 0)
             table.TakeCard(p);
@@ -340,22 +336,22 @@ TEST_F(History, AHintInALostPositionSaysSo)
     ASSERT_EQ(boxes.Seen.size(), 1u);
     EXPECT_EQ(boxes.Seen[0].Text, "この局面からはもう揃いません。");
     EXPECT_EQ(boxes.Seen[0].Title, Text(ApplicationTitle(QCoreApplication::applicationFilePath())));
-    EXPECT_FALSE(Form->Hint->isVisible());
+    EXPECT_FALSE(Seam().Hint().isVisible());
 }
 
 TEST_F(History, KeysTypedIntoTheRulesTextStillEditIt)
 {
     // A move to take back (the rules text covers the card; the table plays it).
-    Form->Table.CardMouseDown(Slot("9H"), true, 30, 40);
-    Form->Table.CardMouseUp(Slot("9H"));
-    ASSERT_TRUE(Form->Table.CanUndo());
+    Seam().Table().CardMouseDown(Slot("9H"), true, 30, 40);
+    Seam().Table().CardMouseUp(Slot("9H"));
+    ASSERT_TRUE(Seam().Table().CanUndo());
     QTest::mouseClick(Form->ButtonRule, Qt::LeftButton);
     Form->MemoRule->setFocus();
     Form->MemoRule->moveCursor(QTextCursor::Start);
     const TTableShot moved = Shot();
     QTest::keyClicks(Form->MemoRule, QStringLiteral("h"));
     EXPECT_TRUE(Form->MemoRule->toPlainText().startsWith(QStringLiteral("h"))) << "an h typed into the text";
-    EXPECT_FALSE(Form->Hint->isVisible());
+    EXPECT_FALSE(Seam().Hint().isVisible());
     QTest::keySequence(Form->MemoRule, QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_FALSE(Form->MemoRule->toPlainText().startsWith(QStringLiteral("h"))) << "Ctrl+Z undoes the typing";
     EXPECT_EQ(Shot(), moved) << "and leaves the move alone";

@@ -100,29 +100,30 @@ protected:
         QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, widget->mapTo(Form.get(), widget->rect().center()));
     }
 
-    TTable& Table() { return Form->Table; }
-    TCard* Card(int s) const { return Form->Trump->Cards.at(s); }
+    TFormSeam Seam() const { return {*Form}; }
+    TTable& Table() const { return Seam().Table(); }
+    TCard* Card(int s) const { return Seam().Deck()->Cards.at(s); }
     // "9H" is the 9 of hearts, "TC" the 10 of clubs.
     int Slot(const std::string& name) const
     {
         const auto rank = std::string("A23456789TJQK").find(name.at(0));
         const auto suit = std::string("CDHS").find(name.at(1));
-        return Form->Trump->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
+        return Seam().Deck()->SlotOf(static_cast<int>(suit), static_cast<int>(rank) + 1);
     }
     int TopOf(int p) { return Table().PileCards(p, Table().PileCount(p)); }
 
     TScreen Screen() const
     {
         TScreen screen;
-        for (const TCard* card : Form->Trump->Cards) {
+        for (const TCard* card : Seam().Deck()->Cards) {
             screen.Geometry.push_back(card->geometry());
             screen.Shown.push_back(card->isVisible());
             screen.Names.push_back(card->accessibleName());
         }
         for (int s = 0; s < SlotCount; ++s)
-            screen.Places.push_back(Form->Table.CardPlace(s));
-        screen.Playing = Form->Table.Playing();
-        screen.Holding = Form->Table.KeyHolding();
+            screen.Places.push_back(Seam().Table().CardPlace(s));
+        screen.Playing = Seam().Table().Playing();
+        screen.Holding = Seam().Table().KeyHolding();
         screen.RulesShown = !Form->MemoRule->isHidden();
         const QWidget* focus = QApplication::focusWidget();
         screen.Focus = focus == nullptr ? QString() : focus->objectName();
@@ -307,22 +308,26 @@ TEST_F(KeysTest, TypingInTheRulesTextStillEditsIt)
 TEST_F(KeysTest, TheMouseAndTheKeysNeverHoldACardAtOnce)
 {
     Click(Form->ButtonStart);
-    QWindow* window = Form->windowHandle();
-    const auto at = [this](const std::string& name) { return Card(Slot(name))->mapTo(Form.get(), QPoint(36, 48)); };
+    // Enter is a card key only where no button has the focus (or with a card
+    // in the keys' hand), as after the rules text was clicked away.
+    Form->setFocus();
+    TMouse mouse(*Form);
+    const QPoint middle(36, 48);
 
     // The keys hold 9H: a press on TH picks nothing up, its release drops nothing.
     Key(Qt::Key_3);
-    QTest::mousePress(window, Qt::LeftButton, {}, at("TH"));
+    const QPoint ten = Card(Slot("TH"))->pos();
+    mouse.Press(Card(Slot("TH")), middle);
     EXPECT_FALSE(Table().Dragging());
-    QTest::mouseMove(window, at("TH") + QPoint(-300, 100));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at("TH") + QPoint(-300, 100));
+    mouse.MoveTo(ten + middle + QPoint(-300, 100));
+    mouse.Release();
     EXPECT_TRUE(Table().KeyHolding());
     EXPECT_EQ(Table().PileCount(4), 5);
     EXPECT_EQ(Card(Slot("TH"))->pos(), QPoint(878, 120));
     Key(Qt::Key_Escape);
 
     // The mouse drags 9H: the keys do nothing until it is let go.
-    QTest::mousePress(window, Qt::LeftButton, {}, at("9H"));
+    mouse.Press(Card(Slot("9H")), middle);
     ASSERT_TRUE(Table().Dragging());
     Key(Qt::Key_4);
     Key(Qt::Key_Return);
@@ -330,10 +335,66 @@ TEST_F(KeysTest, TheMouseAndTheKeysNeverHoldACardAtOnce)
     EXPECT_TRUE(Table().Dragging());
     EXPECT_FALSE(Table().KeyHolding());
     // Grabbed at its middle, the card's corner follows the pointer: let go over TH.
-    const QPoint over = Form->ImageTable->mapTo(Form.get(), QPoint(878, 40));
-    QTest::mouseMove(window, over);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, over);
+    mouse.MoveTo({878, 40});
+    mouse.Release();
     EXPECT_EQ(Table().CardPlace(Slot("9H")), (TPlace{4, 6}));
+}
+
+TEST_F(KeysTest, EnterPressesTheFocusedButtonUnlessTheKeysHoldACard)
+{
+    // With nothing in the keys' hand, Enter (either one) does what a click on
+    // the button with the focus does, during a game as before one.
+    TBoxWatch boxes; // the give-up's message
+    QPushButton* Ui_TFormClock::*const buttons[] = {
+        &Ui_TFormClock::ButtonStart, &Ui_TFormClock::ButtonNew,  &Ui_TFormClock::ButtonGiveUp,
+        &Ui_TFormClock::ButtonJidou, &Ui_TFormClock::ButtonRule, &Ui_TFormClock::ButtonClose,
+    };
+    for (const auto button : buttons)
+        for (const bool inGame : {false, true})
+            for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+                const auto ready = [&] {
+                    Open();
+                    if (inGame)
+                        Click(Form->ButtonStart);
+                    (Form.get()->*button)->setFocus(Qt::TabFocusReason);
+                };
+                ready();
+                SCOPED_TRACE(testing::Message()
+                             << Text((Form.get()->*button)->objectName()) << (inGame ? ", in a game" : "")
+                             << (enter == Qt::Key_Enter ? ", the keypad's Enter" : ""));
+                Key(enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                const TScreen entered = Screen();
+                ready();
+                Click(Form.get()->*button);
+                EXPECT_EQ(entered, Screen());
+            }
+
+    // With a card in the keys' hand, Enter sends it to the dial whatever has
+    // the focus: the 「新しいゲーム」 button here shuffles nothing.
+    Open();
+    Click(Form->ButtonStart);
+    const std::uint32_t seed = Seam().Random().Seed;
+    Form->ButtonNew->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_8); // the Ace of spades
+    ASSERT_TRUE(Table().KeyHolding());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Table().KeyHolding());
+    EXPECT_EQ(Table().CardPlace(Slot("AS")), (TPlace{12, 2}));
+    EXPECT_EQ(Seam().Random().Seed, seed) << "no new game";
+
+    // A card the mouse drags is in no key's hand: Enter presses the button,
+    // which puts the card back first, as Space would.
+    Form->ButtonStart->setFocus(Qt::TabFocusReason);
+    TMouse mouse(*Form);
+    mouse.Carry(Card(Slot("TH")), {36, 48}, {640, 420});
+    ASSERT_TRUE(Table().Dragging());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(Table().Dragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the card let go of the mouse";
+    mouse.Release();
+    EXPECT_EQ(Table().CardPlace(Slot("TH")), (TPlace{4, 5}));
+    EXPECT_EQ(Card(Slot("TH"))->pos(), QPoint(878, 120));
+    EXPECT_EQ(Table().CardPlace(Slot("AS")), (TPlace{8, 5})) << "the start button dealt afresh";
 }
 
 // --- names and descriptions ------------------------------------------------------------
@@ -343,7 +404,7 @@ TEST_F(KeysTest, CardsAreNamedByTheirFacesAfterADealAndAfterAShuffle)
     const auto expectNamesInStep = [this] {
         for (int s = 0; s < SlotCount; ++s) {
             const QString name = AccessibleText(Card(s), QAccessible::Name);
-            EXPECT_EQ(name, Expected(Form->Trump->Identity(s))) << "slot " << s;
+            EXPECT_EQ(name, Expected(Seam().Deck()->Identity(s))) << "slot " << s;
         }
     };
     Key(Qt::Key_F5);

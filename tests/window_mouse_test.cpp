@@ -80,7 +80,9 @@ protected:
     void Open()
     {
         Boxes.reset();
-        Form = OpenForm<TWatchedForm>(Time);
+        Watch.reset();
+        Form = OpenForm(Time);
+        Watch = std::make_unique<TSlideWatch>(*Form);
         Mouse = std::make_unique<TMouse>(*Form);
         Boxes = std::make_unique<TBoxWatch>(Form->PanelTime);
     }
@@ -89,13 +91,14 @@ protected:
     void Deal()
     {
         Mouse->Click(Form->ButtonStart);
-        ASSERT_TRUE(Form->Table.Playing());
+        ASSERT_TRUE(Seam().Table().Playing());
         ASSERT_TRUE(Form->MemoRule->isHidden());
-        Form->Slides.clear();
+        Watch->Slides.clear();
     }
 
-    TTable& Table() { return Form->Table; }
-    TCard* Card(int s) const { return Form->Trump.get()->Cards.at(s); }
+    TFormSeam Seam() const { return {*Form}; }
+    TTable& Table() const { return Seam().Table(); }
+    TCard* Card(int s) const { return Seam().Deck()->Cards.at(s); }
     int Slot(const std::string& name) const { return SlotOf(*Form, name); }
     TCard* Card(const std::string& name) const { return Card(Slot(name)); }
     QColor PanelTimeColour() const { return Form->PanelTime->palette().color(QPalette::Window); }
@@ -121,21 +124,22 @@ protected:
     TTableShot Shot() const
     {
         TTableShot shot;
-        for (const TCard* card : Form->Trump.get()->Cards) {
+        for (const TCard* card : Seam().Deck()->Cards) {
             shot.Geometry.push_back(card->geometry());
             shot.Shown.push_back(card->isVisible());
         }
         for (const QObject* child : Form->ImageTable->children())
             shot.Stacking.push_back(child);
         for (int p = 1; p <= 20; ++p)
-            shot.Counts.push_back(Form->Table.PileCount(p));
+            shot.Counts.push_back(Table().PileCount(p));
         for (int s = 0; s < 52; ++s)
-            shot.Places.push_back(Form->Table.CardPlace(s));
+            shot.Places.push_back(Table().CardPlace(s));
         return shot;
     }
 
     TManualClock Time;
-    std::unique_ptr<TWatchedForm> Form;
+    std::unique_ptr<TFormClock> Form;
+    std::unique_ptr<TSlideWatch> Watch; // every slide the window makes
     std::unique_ptr<TMouse> Mouse;
     std::unique_ptr<TBoxWatch> Boxes;
 };
@@ -166,12 +170,11 @@ TEST_F(MouseTest, LegalDragPutsTheCardOnTheTargetPile)
         const int s = Slot(c.Card);
         const int onTarget = Table().PileCount(c.To);
 
-        Mouse->Press(Card(s), c.Grab);
+        Mouse->Carry(Card(s), c.Grab, c.Corner);
         EXPECT_TRUE(Table().Dragging());
         EXPECT_EQ(Table().GrabX(), c.Grab.x());
         EXPECT_EQ(Table().GrabY(), c.Grab.y());
         EXPECT_EQ(Table().PileCount(c.From), 4) << "the card is in the hand";
-        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
         EXPECT_EQ(Card(s)->pos(), c.Corner);
         ExpectInFront(s);
         Mouse->Release();
@@ -207,8 +210,7 @@ TEST_F(MouseTest, IllegalDropJumpsBackToTheExactPlace)
         const QRect before = Card(s)->geometry();
         const TTableShot shot = Shot();
 
-        Mouse->Press(Card(s), c.Grab);
-        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
+        Mouse->Carry(Card(s), c.Grab, c.Corner);
         ASSERT_EQ(Card(s)->pos(), c.Corner);
         Mouse->Release();
 
@@ -280,7 +282,7 @@ TEST_F(MouseTest, ReleaseOnADialOrCoveredCardTestsForTheWin)
         for (const auto& [from, to] : toCompleteTheDial)
             MoveTop(from, to);
         for (int p = 9; p <= 20; ++p)
-            ASSERT_EQ(Form->Trump.get()->Rank(Table().PileCards(p, Table().PileCount(p))), p - 8);
+            ASSERT_EQ(Seam().Deck()->Rank(Table().PileCards(p, Table().PileCount(p))), p - 8);
         ASSERT_TRUE(Table().Playing());
         const TTableShot laid = Shot();
 
@@ -324,8 +326,7 @@ TEST_F(MouseTest, DropPileFollowsTheCardsCornerAtTheEdgesOfTheRegions)
             MoveTop(from, to);
         const int s = Slot(c.Card);
 
-        Mouse->Press(Card(s), c.Grab);
-        Mouse->MoveTo(TMouse::PointerFor(c.Corner, c.Grab));
+        Mouse->Carry(Card(s), c.Grab, c.Corner);
         ASSERT_EQ(Card(s)->pos(), c.Corner);
         Mouse->Release();
 
@@ -408,7 +409,7 @@ TEST_F(MouseTest, DoubleClickSendsAFittingCardToTheDialAndReturnsAnUnfittingOne)
         SCOPED_TRACE(c.Story);
         Deal();
         const int s = Slot(c.Card);
-        TMouseLog log(*Form->Trump.get());
+        TMouseLog log(*Seam().Deck());
 
         Mouse->DoubleClick(Card(s), {30, 40}, c.Button);
 
@@ -439,8 +440,7 @@ TEST_F(MouseTest, DropBeyondTheDesignedTableReturnsTheCardAndTheNextDragWorks)
     const int s = Slot("TH");
     for (const QPoint& corner : corners) {
         SCOPED_TRACE(testing::PrintToString(corner));
-        Mouse->Press(Card(s), {36, 48});
-        Mouse->MoveTo(TMouse::PointerFor(corner, {36, 48}));
+        Mouse->Carry(Card(s), {36, 48}, corner);
         ASSERT_EQ(Card(s)->pos(), corner) << "the drag reaches that far";
         Mouse->Release();
 
@@ -462,14 +462,13 @@ TEST_F(MouseTest, EveryButtonDragsAndOnlyThePressedCardHearsTheDrag)
         SCOPED_TRACE(button);
         Deal();
         const int s = Slot("TH");
-        TMouseLog log(*Form->Trump.get());
+        TMouseLog log(*Seam().Deck());
 
         // Grabbed near its corner, the card rides away from the pointer, which
         // passes over 7H, then is let go over JH, the card it is dropped on.
         const QPoint grab(10, 10);
-        Mouse->Press(Card(s), grab, button);
+        Mouse->Carry(Card(s), grab, {700, 200}, button);
         ASSERT_TRUE(Table().Dragging());
-        Mouse->MoveTo(TMouse::PointerFor({700, 200}, grab));
         ASSERT_EQ(Form->ImageTable->childAt(TMouse::PointerFor({700, 200}, grab)), Card("7H"));
         EXPECT_EQ(Card(s)->pos(), QPoint(700, 200));
         Mouse->MoveTo(TMouse::PointerFor({660, 460}, grab));
@@ -499,12 +498,12 @@ TEST_F(MouseTest, SecondButtonPressedDuringADragTakesNoSecondCard)
         Deal();
         const int s = Slot("TH");
         const int js = Slot("JS");
-        TMouseLog log(*Form->Trump.get());
+        TMouseLog log(*Seam().Deck());
 
         const QPoint grab(10, 10);
-        Mouse->Press(Card(s), grab, Qt::LeftButton);
-        // The pointer now over JS, the top of pile 6, the right button goes down.
-        Mouse->MoveTo(TMouse::PointerFor({760, 480}, grab));
+        // Carried until the pointer is over JS, the top of pile 6, where the
+        // right button goes down.
+        Mouse->Carry(Card(s), grab, {760, 480});
         ASSERT_EQ(Form->ImageTable->childAt(TMouse::PointerFor({760, 480}, grab)), Card(js));
         Mouse->Press(Card(js), Card(js)->mapFrom(Form->ImageTable, TMouse::PointerFor({760, 480}, grab)),
                      Qt::RightButton);
@@ -539,8 +538,7 @@ TEST_F(MouseTest, StartFromTheKeyboardDuringADragPutsTheCardBackAndDealsAfresh)
     Mouse->DoubleClick(Card("AS"), {36, 48});
     ASSERT_EQ(Table().CardPlace(Slot("AS")).Pile, 12);
     const int s = Slot("TH");
-    Mouse->Press(Card(s), {36, 48});
-    Mouse->MoveTo(TMouse::PointerFor({640, 420}, {36, 48}));
+    Mouse->Carry(Card(s), {36, 48}, {640, 420});
     ASSERT_TRUE(Table().Dragging());
     ASSERT_EQ(Card(s)->pos(), QPoint(640, 420));
 
@@ -580,14 +578,14 @@ TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
     ASSERT_TRUE(Table().AutoMode());
     // The sweep at the switch left piles 2 to 5 topped by 3S, 6D, 4S and KC.
     ASSERT_EQ(Table().PileCards(4, Table().PileCount(4)), Slot("4S"));
-    Form->Slides.clear();
+    Watch->Slides.clear();
 
     // 3S onto 4S frees KD, which fits the Queen at two o'clock, and so on until
     // piles 2 to 5 are empty, 3S itself going to four o'clock on the way.
     Mouse->Drag(Card("3S"), {36, 48}, {878, 40});
 
     std::vector<std::string> slid;
-    for (const TWatchedForm::TSlide& slide : Form->Slides) {
+    for (const TSlideWatch::TSlide& slide : Watch->Slides) {
         const TCard* card = Card(slide.Slot);
         slid.push_back(card_names::NameOf({card->Suit, card->Rank}));
         EXPECT_TRUE(slide.WhileDragging) << slid.back() << " slid after the drag had ended";
@@ -600,7 +598,7 @@ TEST_F(MouseTest, WithAutoPlayOnASuccessfulDropSweepsBeforeTheDragEnds)
         EXPECT_EQ(Table().PileCount(p), 0) << "pile " << p;
     ExpectLiesOn(Slot("3S"), 12, 4);
     ExpectLiesOn(Slot("5C"), 13, 4);
-    for (const TCard* card : Form->Trump.get()->Cards)
+    for (const TCard* card : Seam().Deck()->Cards)
         EXPECT_FALSE(card->Transparent());
     EXPECT_TRUE(Boxes->Seen.empty());
 }

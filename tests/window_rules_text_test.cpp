@@ -97,7 +97,7 @@ TEST_F(RulesText, OnceClickedAwayTheFocusStaysWithTheWindowAndKeysPressNoButton)
     }
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(Form->isVisible()) << "Space did not reach 「終了」";
-    EXPECT_FALSE(Form->Table.Playing());
+    EXPECT_FALSE(TFormSeam{*Form}.Table().Playing());
 }
 
 TEST_F(RulesText, TextTypedIntoItStillEditsIt)
@@ -113,7 +113,7 @@ TEST_F(RulesText, DragsKeepToTheScrolledPartOfTheTable)
 {
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
     GrowBottomPileToTwelve(*Form);
-    TTable& table = Form->Table;
+    TTable& table = TFormSeam{*Form}.Table();
     QScrollBar* down = Form->TableArea->verticalScrollBar();
     QScrollBar* across = Form->TableArea->horizontalScrollBar();
     ASSERT_GT(down->maximum(), 0);
@@ -124,18 +124,14 @@ TEST_F(RulesText, DragsKeepToTheScrolledPartOfTheTable)
     const QRect seen(across->value(), down->value(), Form->TableArea->viewport()->width(),
                      Form->TableArea->viewport()->height());
 
-    // The top of pile 5, grabbed at its middle: its corner follows the pointer.
+    // The top of pile 5, grabbed a little right of and below its middle (a
+    // pointer at the window's corner is one QTest cannot send).
     const int s = table.PileCards(5, table.PileCount(5));
-    TCard* card = Form->Trump->Cards[s];
-    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(36, 48));
-    const auto pointTo = [&](QPoint corner) {
-        // Grabbed at its middle, the card rides half a card right of and below
-        // that point: its corner goes where the pointer is.
-        const QPointF within(corner - card->pos());
-        QMouseEvent move(QEvent::MouseMove, within, card->mapToGlobal(within), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(card, &move);
-    };
+    TCard* card = TFormSeam{*Form}.Deck()->Cards[s];
+    TMouse mouse(*Form);
+    const QPoint grab(40, 50);
+    mouse.Press(card, grab);
+    const auto pointTo = [&](QPoint corner) { mouse.MoveTo(TMouse::PointerFor(corner, grab)); };
     const QPoint lowestRight(seen.right() + 1 - 72, seen.bottom() + 1 - 96);
     pointTo(lowestRight);
     EXPECT_EQ(card->pos(), lowestRight);
@@ -145,7 +141,7 @@ TEST_F(RulesText, DragsKeepToTheScrolledPartOfTheTable)
     EXPECT_EQ(card->pos(), seen.topLeft());
     pointTo(seen.topLeft() - QPoint(1, 1));
     EXPECT_EQ(card->pos(), seen.topLeft()) << "not above or left of the scrolled view";
-    QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(36, 48));
+    mouse.Release();
     EXPECT_FALSE(table.Dragging());
 }
 

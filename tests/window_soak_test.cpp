@@ -2,7 +2,8 @@
 // random mouse presses, moves, releases and double-clicks with all three buttons,
 // button clicks, buttons pressed from the keyboard (often in the middle of a
 // drag), auto-play toggles, timer ticks and resizes; and the keyboard's play
-// (1 to 8, Enter, Esc), the buttons' keys (F2, Ctrl+N, F5, F1), Tab, undo and
+// (1 to 8, Enter, Esc; Enter presses the button with the focus while the keys
+// hold no card), the buttons' keys (F2, Ctrl+N, F5, F1), Tab, undo and
 // redo (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, or the actions themselves), the hint (H)
 // and the table's background menu with its three entries; all delivered through
 // Qt's own event routing. Message boxes are answered as soon as they open.
@@ -52,7 +53,7 @@
 
 using namespace rules;
 using window_test::TBoxWatch;
-using window_test::TWatchedForm;
+using window_test::TSlideWatch;
 
 namespace
 {
@@ -208,11 +209,12 @@ std::string RecordsFault(const TTable& table, bool dealt)
 // says: every card at the corner CardPos gives, shown during a game, each
 // pile's cards over one another from the bottom up, the card in the hand over
 // every other, and the card the keys hold framed, no other.
-std::string ScreenFault(const TFormClock& form, bool dealt)
+std::string ScreenFault(TFormClock& form, bool dealt)
 {
-    if (!dealt || !form.Trump)
+    const TFormSeam seam{form};
+    if (!dealt || seam.Deck() == nullptr)
         return "";
-    const TTable& table = form.Table;
+    const TTable& table = seam.Table();
     // The stacking, back to front, as the table's widget keeps its children.
     std::array<int, SlotCount> level{};
     level.fill(-1);
@@ -222,7 +224,7 @@ std::string ScreenFault(const TFormClock& form, bool dealt)
             level[card->Tag()] = ++front;
     const THand hand = HandOf(table);
     for (int s = 0; s < SlotCount; ++s) {
-        const TCard* card = form.Trump->Cards[s];
+        const TCard* card = seam.Deck()->Cards[s];
         const TPoint at = table.CardPos(s);
         if (card->pos() != QPoint(at.x, at.y))
             return "slot " + std::to_string(s) + " shows at " + std::to_string(card->x()) + "," +
@@ -257,12 +259,13 @@ constexpr bool HintMustStayTrue = true;
 // a move the rules allow now: the top card of a tableau pile, and the top card
 // or empty place of a pile that takes it. A card the keys hold still lies on
 // its pile, framed, and counts as its top card here; a drag clears the hint.
-std::string HintFault(const TFormClock& form)
+std::string HintFault(TFormClock& form)
 {
-    const THintFrame* hint = form.Hint;
+    const TFormSeam seam{form};
+    const THintFrame* hint = &seam.Hint();
     if (hint->isHidden())
         return "";
-    const TTable& table = form.Table;
+    const TTable& table = seam.Table();
     const THand hand = HandOf(table);
     if (hand.Dragging)
         return "a hint shows while " + Text(hand) + " runs";
@@ -313,17 +316,17 @@ struct TEvent {
 class TSoak : public QObject
 {
 public:
-    TSoak(TFormClock& form, std::uint64_t seed) : Form(form), Chance(seed)
+    TSoak(TFormClock& form, std::uint64_t seed) : Form(form), Seam{form}, Chance(seed)
     {
         // The table's menu is picked from here; installed after the box
         // watch, this filter sees a menu first, so its choice comes before the
         // watch's closing.
         qApp->installEventFilter(this);
-        connect(Form.ActionUndo, &QAction::triggered, this, [this] { ++Undos; });
-        connect(Form.ActionRedo, &QAction::triggered, this, [this] { ++Redos; });
-        connect(Form.ActionHint, &QAction::triggered, this, [this] { ++Hints; });
-        connect(Form.ActionNew, &QAction::triggered, this, [this] { ++Deals; });
-        connect(Form.ActionStart, &QAction::triggered, this, [this] { ++Deals; });
+        connect(Seam.UndoAction(), &QAction::triggered, this, [this] { ++Undos; });
+        connect(Seam.RedoAction(), &QAction::triggered, this, [this] { ++Redos; });
+        connect(Seam.HintAction(), &QAction::triggered, this, [this] { ++Hints; });
+        connect(Seam.NewAction(), &QAction::triggered, this, [this] { ++Deals; });
+        connect(Seam.StartAction(), &QAction::triggered, this, [this] { ++Deals; });
     }
     ~TSoak() override { qApp->removeEventFilter(this); }
     TSoak(const TSoak&) = delete;
@@ -337,7 +340,7 @@ public:
         // Right after an undo, when there is more to take back, often another
         // one; while moves taken back are owed a redo, often a redo: chains
         // of undos and redos with nothing in between.
-        const bool moreToUndo = UndoActed && Form.Table.CanUndo();
+        const bool moreToUndo = UndoActed && Seam.Table().CanUndo();
         const std::uint32_t chain = Owed > 0 ? Pick(6) : 6;
         const int kind = moreToUndo && chain < 3 ? UndoKind : chain < 2 ? RedoKind : static_cast<int>(Pick(KindTotal));
         std::ostringstream what;
@@ -410,7 +413,7 @@ public:
             QPushButton* button = AnyPanelButton();
             const bool handsBack = button != Form.ButtonRule;
             what << "Space on " << button->objectName().toStdString();
-            if (Form.Table.Dragging()) {
+            if (Seam.Table().Dragging()) {
                 what << " during a drag";
                 if (handsBack)
                     ++KeysDuringDrags;
@@ -433,7 +436,7 @@ public:
                 Key(Qt::Key_H);
             } else {
                 what << " (the action)";
-                Form.ActionHint->trigger();
+                Seam.HintAction()->trigger();
             }
             HintTime += std::chrono::steady_clock::now() - start;
             event.DrawsNothing = true;
@@ -475,6 +478,8 @@ public:
     int Deals = 0; // F2, Ctrl+N and F5
     // Starts, new games, give-ups and auto toggles from the keyboard during a drag.
     int KeysDuringDrags = 0;
+    // Buttons pressed with Enter.
+    int EnterPresses = 0;
     // The table's menu: how often it opened for an entry, and how often the
     // entry was enabled and clicked.
     int MenusOpened = 0;
@@ -490,7 +495,7 @@ protected:
     {
         if (event->type() == QEvent::Show && MenuChoice >= 0)
             if (auto* menu = qobject_cast<QMenu*>(watched);
-                menu != nullptr && menu->actions().contains(Form.ActionUndo))
+                menu != nullptr && menu->actions().contains(Seam.UndoAction()))
                 // Picked from the menu's own event loop, once it is on screen.
                 QTimer::singleShot(0, menu, [this, menu, choice = MenuChoice] { PickFromMenu(*menu, choice); });
         return QObject::eventFilter(watched, event);
@@ -515,33 +520,69 @@ private:
     // keys (the actions) reach it only while it is the active window.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        Activate();
+        QTest::keyClick(Form.windowHandle(), key, modifiers);
+    }
+    // The window active again, as a player clicking back into it makes it;
+    // the focus goes back to a control of it.
+    void Activate()
+    {
         if (QApplication::activeWindow() != &Form) {
             Form.activateWindow();
             QApplication::processEvents();
             ++Reactivations;
         }
-        QTest::keyClick(Form.windowHandle(), key, modifiers);
     }
 
     // Mostly a pile's key; now and then Enter or Esc, on the keypad or with a
-    // modifier that makes it no card key.
+    // modifier that makes it no card key. While the keys hold no card, Enter
+    // presses the button that has the focus, as Space does: then it is that
+    // button's key (never the close button's, which would end the soak: Esc
+    // goes instead).
     void CardKey(TEvent& event, std::ostringstream& what)
     {
         const int which = static_cast<int>(Pick(20));
-        const Qt::Key key = which < 14   ? static_cast<Qt::Key>(Qt::Key_1 + Pick(TableauPiles))
-                            : which < 17 ? (Pick(2) == 0 ? Qt::Key_Return : Qt::Key_Enter)
-                                         : Qt::Key_Escape;
+        Qt::Key key = which < 14   ? static_cast<Qt::Key>(Qt::Key_1 + Pick(TableauPiles))
+                      : which < 17 ? (Pick(2) == 0 ? Qt::Key_Return : Qt::Key_Enter)
+                                   : Qt::Key_Escape;
         static constexpr std::array<Qt::KeyboardModifier, 3> others{Qt::ControlModifier, Qt::AltModifier,
                                                                     Qt::ShiftModifier};
         const int modifier = static_cast<int>(Pick(16));
         const Qt::KeyboardModifiers modifiers = modifier == 0   ? Qt::KeypadModifier
                                                 : modifier == 1 ? others[Pick(others.size())]
                                                                 : Qt::NoModifier;
+        const bool modified = (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier;
+        QPushButton* pressed = nullptr;
+        Activate(); // which may move the focus
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !modified && !Seam.Table().KeyHolding())
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button != nullptr) {
+                if (button == Form.ButtonClose)
+                    key = Qt::Key_Escape;
+                else
+                    pressed = button;
+            }
         what << "key " << QKeySequence(QKeyCombination(modifiers & ~Qt::KeypadModifier, key)).toString().toStdString()
              << (modifiers & Qt::KeypadModifier ? " (keypad)" : "");
+        if (pressed != nullptr) {
+            // As Space on the button: a start, a new game, a give-up or the
+            // auto button puts the card in the hand back first.
+            const bool handsBack = pressed != Form.ButtonRule;
+            what << " on " << pressed->objectName().toStdString();
+            ++EnterPresses;
+            if (Seam.Table().Dragging()) {
+                what << " during a drag";
+                if (handsBack)
+                    ++KeysDuringDrags;
+            }
+            Key(key, modifiers);
+            event.DragMustBeOver = handsBack;
+            event.HandMustBeEmpty = handsBack;
+            event.DrawsNothing = pressed != Form.ButtonNew;
+            return;
+        }
         Key(key, modifiers);
         event.CardKey = true;
-        event.Modified = (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier;
+        event.Modified = modified;
         event.DrawsNothing = true;
     }
 
@@ -553,7 +594,7 @@ private:
             if (way == 0)
                 Key(Qt::Key_Z, Qt::ControlModifier);
             else
-                Form.ActionUndo->trigger();
+                Seam.UndoAction()->trigger();
         } else {
             what << (way == 0 ? "Ctrl+Shift+Z" : way == 1 ? "Ctrl+Y" : "redo (the action)");
             if (way == 0)
@@ -561,7 +602,7 @@ private:
             else if (way == 1)
                 Key(Qt::Key_Y, Qt::ControlModifier);
             else
-                Form.ActionRedo->trigger();
+                Seam.RedoAction()->trigger();
         }
     }
 
@@ -638,7 +679,7 @@ private:
         QPoint at;
         do {
             const int choice = Pick(10);
-            TTrump* trump = Form.Trump.get();
+            TTrump* trump = Seam.Deck();
             if (choice < 6 && trump != nullptr) {
                 const TCard* card = trump->Cards[Pick(52)];
                 const QPoint inside(Pick(CardWidth), Pick(CardHeight));
@@ -655,6 +696,7 @@ private:
     }
 
     TFormClock& Form;
+    TFormSeam Seam;
     std::mt19937_64 Chance;
     Qt::MouseButtons Held = Qt::NoButton;
     // The entry the next table menu is to be picked with (-1: none is picked
@@ -694,9 +736,10 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     if (Tracing)
         qApp->installEventFilter(&trace);
     // The window notes its slides: taking moves back must never slide a card.
-    TWatchedForm form;
+    TFormClock form;
     form.TimerSakusei->stop();
-    form.SlidePause = {};
+    TFormSeam{form}.SetSlidePause({});
+    TSlideWatch slides(form);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -710,18 +753,18 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     std::vector<TRecords> undone;
     bool dealt = false; // from the first start on, every card is on the table
     for (std::uint64_t i = 1; i <= events; ++i) {
-        const TTable& table = form.Table;
+        const TTable& table = TFormSeam{form}.Table();
         const int errorsBefore = boxes.ErrorBoxes();
         const TRecords recordsBefore = RecordsOf(table);
         const THand handBefore = HandOf(table);
-        const std::uint32_t seedBefore = form.Random.Seed;
+        const std::uint32_t seedBefore = TFormSeam{form}.Random().Seed;
         const bool couldUndo = table.CanUndo();
         const bool couldRedo = table.CanRedo();
         const int undosBefore = soak.Undos;
         const int redosBefore = soak.Redos;
         const int hintsBefore = soak.Hints;
         const int dealsBefore = soak.Deals;
-        form.Slides.clear();
+        slides.Slides.clear();
 
         const TEvent event = soak.Step();
 
@@ -759,7 +802,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
                 ++tally.DealsFromKeysWithACardInHand;
         }
         if (event.DrawsNothing) {
-            ASSERT_EQ(form.Random.Seed, seedBefore) << "a key or the table's menu drew a random number: " << replay();
+            ASSERT_EQ(TFormSeam{form}.Random().Seed, seedBefore)
+                << "a key or the table's menu drew a random number: " << replay();
         }
 
         // The mouse and the keys never hold a card at once, and neither takes
@@ -782,7 +826,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
             ++tally.KeyPicks;
         if (handBefore.KeyHolding && !hand.KeyHolding && event.CardKey)
             ++tally.KeyDrops;
-        if (soak.Hints != hintsBefore && !form.Hint->isHidden())
+        if (soak.Hints != hintsBefore && !TFormSeam{form}.Hint().isHidden())
             ++tally.HintsShown;
 
         // Taking moves back.
@@ -790,9 +834,10 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         const int redos = soak.Redos - redosBefore;
         soak.UndoActed = false;
         if (undos + redos > 0) {
-            ASSERT_EQ(form.Random.Seed, seedBefore) << "an undo or redo drew a random number: " << replay();
-            ASSERT_TRUE(form.Slides.empty())
-                << "an undo or redo slid slot " << form.Slides.front().Slot << ": " << replay();
+            ASSERT_EQ(TFormSeam{form}.Random().Seed, seedBefore)
+                << "an undo or redo drew a random number: " << replay();
+            ASSERT_TRUE(slides.Slides.empty())
+                << "an undo or redo slid slot " << slides.Slides.front().Slot << ": " << replay();
             if (!handBefore.Empty()) {
                 ++(handBefore.Dragging ? tally.UndoRedoDuringDrags : tally.UndoRedoDuringKeyHolds);
                 ASSERT_EQ(Text(hand), Text(handBefore)) << "an undo or redo with a card in the hand: " << replay();
@@ -845,7 +890,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     }
     std::cout << "soak: " << endMessages << " end messages and " << hintMessages << " hint messages answered, "
               << boxes.ErrorBoxes() << " error boxes, " << soak.KeysDuringDrags
-              << " starts, new games, give-ups and auto toggles from the keyboard during a drag\n"
+              << " starts, new games, give-ups and auto toggles from the keyboard during a drag, " << soak.EnterPresses
+              << " buttons pressed with Enter\n"
               << "soak: keys took " << tally.KeyPicks << " cards and dropped " << tally.KeyDrops << "; "
               << tally.CardKeysDuringDrags << " card keys during drags, " << tally.PressesDuringKeyHolds
               << " presses while the keys held a card, " << tally.DealsFromKeysWithACardInHand
@@ -864,6 +910,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     EXPECT_GT(endMessages, 0) << "the stream never ended a game";
     EXPECT_GT(soak.KeysDuringDrags, 0) << "the stream never pressed a button from the keyboard during a drag";
     EXPECT_GT(tally.KeyDrops, 0) << "the keys never played a card";
+    EXPECT_GT(soak.EnterPresses, 0) << "Enter never pressed a button";
     EXPECT_GT(tally.CardKeysDuringDrags, 0) << "the stream never pressed a card key during a drag";
     EXPECT_GT(tally.PressesDuringKeyHolds, 0) << "the stream never pressed the mouse while the keys held a card";
     EXPECT_GT(tally.UndoRedoDuringDrags, 0) << "the stream never took a move back during a drag";

@@ -1,9 +1,11 @@
 #pragma once
-// What the window's test programs share: readable failure output for the values
-// they compare, the designed table's places as Qt points, a clock moved by hand,
-// a window opened for a test, the player's mouse, a watcher that answers message
-// boxes, and a window that lets a test watch its slides.
+// What the window's test programs share: the one way into the window's insides
+// (TFormSeam), readable failure output for the values they compare, the
+// designed table's places as Qt points, a clock moved by hand, a window opened
+// for a test, the player's mouse, a watcher that answers message boxes, and a
+// watch on the window's slides.
 
+#include "HintFrame.h"
 #include "Table.h"
 #include "TovrelU.h"
 #include "card_names.h"
@@ -32,6 +34,36 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// The one way the tests reach inside the window (its one friend): the game it
+// plays, its deck and its source of chance, what it shows the game through, its
+// wakes worked by hand, the beat of its slides and a watch on their steps, the
+// hint's frames, and the actions behind its keys.
+struct TFormSeam {
+    TFormClock& Form;
+
+    TTable& Table() const { return *Form.Table; }
+    // The deck on screen; none until the first idle tick or the first deal.
+    TTrump* Deck() const { return Form.Screen->Deck(); }
+    TRandom& Random() const { return Form.Random; }
+    TTableView& View() const { return *Form.Screen; }
+    // A wake of the window's timer, now.
+    TWakeScheduler::TWork CatchUp() const { return Form.Scheduler->CatchUp(); }
+    void SetSlidePause(std::chrono::microseconds pause) const { Form.Screen->SetSlidePause(pause); }
+    void WatchSlides(std::function<void(int s, int step)> watcher) const
+    {
+        Form.Screen->WatchSlides(std::move(watcher));
+    }
+    THintFrame& Hint() const { return Form.Screen->Hint(); }
+    QAction* UndoAction() const { return Form.ActionUndo; }
+    QAction* RedoAction() const { return Form.ActionRedo; }
+    QAction* HintAction() const { return Form.ActionHint; }
+    QAction* NewAction() const { return Form.ActionNew; }
+    QAction* StartAction() const { return Form.ActionStart; }
+    QAction* ResumeAction() const { return Form.ActionResume; }
+    // There is a game to resume, as the menu asks before it opens.
+    bool CanResume() const { return Form.CanResume(); }
+};
 
 inline void PrintTo(const QColor& colour, std::ostream* out)
 {
@@ -87,9 +119,9 @@ inline std::string Text(const QString& text)
 }
 
 // The slot of the window's deck that carries the named card ("9H").
-inline int SlotOf(const TFormClock& form, const std::string& name)
+inline int SlotOf(TFormClock& form, const std::string& name)
 {
-    return card_names::SlotOf(*form.Trump, name);
+    return card_names::SlotOf(*TFormSeam{form}.Deck(), name);
 }
 
 // A clock the tests move by hand.
@@ -99,11 +131,11 @@ struct TManualClock {
 
 // A window on screen whose timer the test drives by hand and whose slides run
 // unpaced.
-template <typename TForm = TFormClock> std::unique_ptr<TForm> OpenForm(TManualClock& clock)
+inline std::unique_ptr<TFormClock> OpenForm(TManualClock& clock)
 {
-    auto form = std::make_unique<TForm>([&clock] { return clock.Now; });
+    auto form = std::make_unique<TFormClock>([&clock] { return clock.Now; });
     form->TimerSakusei->stop();
-    form->SlidePause = {};
+    TFormSeam{*form}.SetSlidePause({});
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -131,23 +163,29 @@ public:
     void Press(const QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         Button = button;
-        Pointer = widget->mapTo(&Form, at);
+        Aim(widget->mapTo(&Form, at));
         QTest::mousePress(Window(), button, {}, Pointer);
     }
     // Moves the pointer to this point of the table.
     void MoveTo(QPoint onTable)
     {
-        Pointer = Form.ImageTable->mapTo(&Form, onTable);
+        Aim(Form.ImageTable->mapTo(&Form, onTable));
         QTest::mouseMove(Window(), Pointer);
     }
     // Lets go of the button pressed last, or of this one.
     void Release() { Release(Button); }
     void Release(Qt::MouseButton button) { QTest::mouseRelease(Window(), button, {}, Pointer); }
-    // Grabs the card at grab and lets it go once its corner stands at corner.
-    void Drag(const QWidget* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
+    // Grabs the card at grab and carries it until its corner stands at corner
+    // (where the table lets it), the button still down.
+    void Carry(const QWidget* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
     {
         Press(card, grab, button);
         MoveTo(PointerFor(corner, grab));
+    }
+    // Carries the card so and lets it go there.
+    void Drag(const QWidget* card, QPoint grab, QPoint corner, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Carry(card, grab, corner, button);
         Release(button);
     }
     // Press and release where the pointer is: the card is dropped where it lies.
@@ -158,12 +196,19 @@ public:
     }
     void DoubleClick(const QWidget* card, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
-        Pointer = card->mapTo(&Form, at);
+        Aim(card->mapTo(&Form, at));
         QTest::mouseDClick(Window(), button, {}, Pointer);
     }
 
 private:
     QWindow* Window() const { return Form.windowHandle(); }
+    // The pointer goes to this point of the window, which may not be its
+    // corner: QTest takes (0, 0) for the middle of the window.
+    void Aim(QPoint onWindow)
+    {
+        EXPECT_FALSE(onWindow.isNull()) << "a pointer at the window's corner goes to its middle";
+        Pointer = onWindow;
+    }
 
     TFormClock& Form;
     Qt::MouseButton Button = Qt::LeftButton;
@@ -241,38 +286,35 @@ private:
     std::function<void(QMessageBox&)> Inspect;
 };
 
-// The window, noting every slide of an auto-play sweep and whether a drag was
-// still under way when it began; OnSlideStep, when set, runs after each step
-// of a slide has been shown (step 1 to 100).
-class TWatchedForm : public TFormClock
+// Notes, while it lives, every slide the window makes (an auto-play sweep's)
+// and whether a drag was still under way when it began; OnSlideStep, when set,
+// runs after each step of a slide has been shown (step 1 to 100).
+class TSlideWatch
 {
 public:
-    using TFormClock::TFormClock;
     struct TSlide {
         int Slot;
         bool WhileDragging;
     };
+
+    explicit TSlideWatch(TFormClock& form) : Seam{form}
+    {
+        Seam.WatchSlides([this](int s, int step) {
+            if (step == 1)
+                Slides.push_back({s, Seam.Table().Dragging()});
+            if (OnSlideStep)
+                OnSlideStep(s, step);
+        });
+    }
+    ~TSlideWatch() { Seam.WatchSlides({}); }
+    TSlideWatch(const TSlideWatch&) = delete;
+    TSlideWatch& operator=(const TSlideWatch&) = delete;
+
     std::vector<TSlide> Slides;
     std::function<void(int s, int step)> OnSlideStep;
 
-    void SetCardTransparent(int s, bool on) override
-    {
-        if (on) {
-            Slides.push_back({s, Table.Dragging()});
-            Step = 0;
-        }
-        TFormClock::SetCardTransparent(s, on);
-    }
-    void ShowSlideStep(int s) override
-    {
-        TFormClock::ShowSlideStep(s);
-        ++Step;
-        if (OnSlideStep)
-            OnSlideStep(s, Step);
-    }
-
 private:
-    int Step = 0;
+    TFormSeam Seam;
 };
 
 // Collects the lines of the "tovrel.perf" logging category while it lives,
@@ -323,7 +365,7 @@ private:
 // cards there reach below the table, so the table grows and scrolls.
 inline void GrowBottomPileToTwelve(TFormClock& form)
 {
-    TTable& table = form.Table;
+    TTable& table = TFormSeam{form}.Table();
     for (int from : {1, 2, 3, 4, 6, 7, 8}) {
         const int s = table.PileCards(from, table.PileCount(from));
         table.TakeCard(from);

@@ -86,36 +86,6 @@ TEST(TickSource, GamesSecondsAndWaitsRoundUpToTheMomentThingsChange)
     EXPECT_EQ(MillisecondsUntil(start, start + 1ms), 0) << "a moment gone: at once";
 }
 
-TEST(RandomJump, SkippingOrUndoingDrawsIsDrawingOneByOne)
-{
-    for (const std::uint32_t seed : {0u, 1u, 0x9e3779b9u, 0xffffffffu}) {
-        for (const std::uint64_t count : {0ULL, 1ULL, 2ULL, 3ULL, 1000ULL, 65'537ULL}) {
-            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(count));
-            TRandom stepped;
-            stepped.Seed = seed;
-            for (std::uint64_t i = 0; i < count; ++i)
-                stepped.RandomBelow(52);
-            TRandom jumped;
-            jumped.Seed = seed;
-            SkipDraws(jumped, count);
-            EXPECT_EQ(jumped.Seed, stepped.Seed);
-            UndoDraws(jumped, count);
-            EXPECT_EQ(jumped.Seed, seed);
-        }
-    }
-    // Far jumps (a day of idle time and more) add up like short ones.
-    TRandom far;
-    SkipDraws(far, 3ULL * 86'400'000);
-    SkipDraws(far, (1ULL << 40) + 7);
-    TRandom once;
-    SkipDraws(once, 3ULL * 86'400'000 + (1ULL << 40) + 7);
-    EXPECT_EQ(far.Seed, once.Seed);
-    UndoDraws(once, (1ULL << 40) + 7);
-    TRandom day;
-    SkipDraws(day, 3ULL * 86'400'000);
-    EXPECT_EQ(once.Seed, day.Seed);
-}
-
 // --- the window -------------------------------------------------------------------
 
 // The generator after count draws from seed 0, drawn one by one.
@@ -167,19 +137,20 @@ class WindowTimer : public ::testing::Test
 protected:
     void SetUp() override { Open(); }
 
-    // A new window on screen, its time at the manual clock's now, its timer
-    // stopped: the test wakes it by hand, or starts the timer.
+    // A new window on screen, its idle time counted from the manual clock's
+    // now, its timer stopped: the test wakes it by hand, or starts the timer.
     void Open()
     {
         Form.reset();
+        Origin = Time.Now;
         Form = std::make_unique<TFormClock>([this] { return Time.Now; });
         Form->TimerSakusei->stop();
-        Form->SlidePause = {};
+        Seam().SetSlidePause({});
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Origin = Time.Now;
-        Form->Ticks.Restart(Origin);
     }
+
+    TFormSeam Seam() const { return {*Form}; }
 
     TManualClock Time;
     SteadyClock::time_point Origin;
@@ -217,20 +188,20 @@ TEST_F(WindowTimer, IdleTimeMakesThreeDrawsAndAFaceEachMillisecondHoweverTheWake
         std::int64_t faces = 0;
         for (const SteadyClock::duration wake : c.Wakes) {
             Time.Now = Origin + wake;
-            const TFormClock::TWork work = Form->CatchUp();
+            const TWakeScheduler::TWork work = Seam().CatchUp();
             ticks += work.Ticks;
             faces += work.Faces;
         }
         const std::int64_t idle = std::chrono::floor<std::chrono::milliseconds>(c.Wakes.back()).count();
         EXPECT_EQ(ticks, idle);
-        EXPECT_EQ(Form->Random.Seed, SeedAfter(3 * idle)) << "three draws a tick, none lost, none twice";
+        EXPECT_EQ(Seam().Random().Seed, SeedAfter(3 * idle)) << "three draws a tick, none lost, none twice";
         if (c.Cut)
             EXPECT_LT(faces, idle) << "faces covered by later ones are not stamped";
         else
             EXPECT_EQ(faces, idle);
         EXPECT_TRUE(Form->ImageTable->Picture() == PictureAfterTicks(idle))
             << "the table as the ticks one by one leave it";
-        for (const TCard* card : Form->Trump->Cards)
+        for (const TCard* card : Seam().Deck()->Cards)
             EXPECT_TRUE(card->isHidden());
     }
 }
@@ -244,7 +215,7 @@ TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOn
     QCoreApplication::processEvents();
     ASSERT_EQ(Form->size(), small);
     Time.Now = Origin + 30s;
-    const TFormClock::TWork work = Form->CatchUp();
+    const TWakeScheduler::TWork work = Seam().CatchUp();
     EXPECT_EQ(work.Ticks, 30'000);
     EXPECT_LT(work.Faces, 30'000);
 
@@ -253,19 +224,27 @@ TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOn
     replica.resize(small);
     for (int tick = 0; tick < 30'000; ++tick)
         replica.TimerSakuseiTimer();
-    EXPECT_EQ(Form->Random.Seed, replica.Random.Seed);
+    EXPECT_EQ(Seam().Random().Seed, TFormSeam{replica}.Random().Seed);
     EXPECT_TRUE(Form->ImageTable->Picture() == replica.ImageTable->Picture());
 }
 
 TEST_F(WindowTimer, IdleWakesComeAtMostTwelveTimesASecondAndNeverBeforeATickIsDue)
 {
-    Form->TimerSakusei->start();
-    // Idle time just began: nothing is due before the first tick.
-    Form->CatchUp();
-    EXPECT_EQ(Form->TimerSakusei->interval(), 1);
+    // The timer was set for a wake far off (as while the window could not be seen).
+    Form->TimerSakusei->start(60'000);
+    // Idle time just began: nothing is due, and the next wake is when the first
+    // tick falls due.
+    Time.Now = Origin + 300us;
+    EXPECT_EQ(Seam().CatchUp().Ticks, 0);
+    EXPECT_EQ(Form->TimerSakusei->interval(), 1) << "0.7 ms to the first tick, to the ms after";
     Time.Now = Origin + 5ms;
-    EXPECT_EQ(Form->CatchUp().Ticks, 5);
+    EXPECT_EQ(Seam().CatchUp().Ticks, 5);
     EXPECT_EQ(Form->TimerSakusei->interval(), 84) << "1/12 s, a 60 Hz screen's every fifth frame, to the ms after";
+    // A wake that finds no tick due yet (another wake came in between) waits
+    // for the next tick, not for a whole frame.
+    Time.Now = Origin + 5'400us;
+    EXPECT_EQ(Seam().CatchUp().Ticks, 0);
+    EXPECT_EQ(Form->TimerSakusei->interval(), 1);
     Form->TimerSakusei->stop();
 }
 
@@ -288,11 +267,11 @@ TEST_F(WindowTimer, NothingIsPaintedWhileTheWindowCannotBeSeenAndTheDrawsComeWhe
         // Wakes while it cannot be seen work nothing and set the timer to sleep.
         for (const auto idle : {1s, 20s, 45s}) {
             Time.Now = Origin + idle;
-            EXPECT_EQ(Form->CatchUp().Ticks, 0);
+            EXPECT_EQ(Seam().CatchUp().Ticks, 0);
             EXPECT_EQ(Form->TimerSakusei->interval(), 60'000);
         }
         QTest::qWait(50);
-        EXPECT_EQ(Form->Random.Seed, 0u);
+        EXPECT_EQ(Seam().Random().Seed, 0u);
         EXPECT_EQ(table.Paints, 0);
 
         // Shown again, the window wakes by itself and works the whole backlog.
@@ -300,7 +279,7 @@ TEST_F(WindowTimer, NothingIsPaintedWhileTheWindowCannotBeSeenAndTheDrawsComeWhe
             Form->show();
         else
             Form->showNormal();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Random.Seed == SeedAfter(3 * 45'000); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Seam().Random().Seed == SeedAfter(3 * 45'000); }, 2000));
         Form->TimerSakusei->stop();
         QImage expected = PictureAfterTicks(0);
         {
@@ -330,19 +309,19 @@ TEST_F(WindowTimer, PanelChangesAtEachWholeSecondOfTheGameAndTheTimerWakesForThe
         {1h, "  0分 0秒", 1000},  {1h + 61s, "  1分 1秒", 1000},
     };
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
-    ASSERT_TRUE(Form->Table.Playing());
+    ASSERT_TRUE(Seam().Table().Playing());
     const SteadyClock::time_point started = Time.Now;
-    const std::uint32_t seed = Form->Random.Seed;
+    const std::uint32_t seed = Seam().Random().Seed;
     Form->TimerSakusei->start();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Shown);
         Time.Now = started + c.Elapsed;
-        EXPECT_EQ(Form->CatchUp().Ticks, 1);
+        EXPECT_EQ(Seam().CatchUp().Ticks, 1);
         EXPECT_EQ(Text(Form->PanelTime->text()), c.Shown);
         EXPECT_EQ(Form->TimerSakusei->interval(), c.NextWake);
     }
     Form->TimerSakusei->stop();
-    EXPECT_EQ(Form->Random.Seed, seed) << "no draws during a game";
+    EXPECT_EQ(Seam().Random().Seed, seed) << "no draws during a game";
 }
 
 TEST_F(WindowTimer, NewGameShufflesAfterTheDrawsOfEveryIdleTickUpToThePress)
@@ -351,13 +330,13 @@ TEST_F(WindowTimer, NewGameShufflesAfterTheDrawsOfEveryIdleTickUpToThePress)
     Time.Now = Origin + 25ms;
     QTest::mouseClick(Form->ButtonNew, Qt::LeftButton);
     Form->TimerSakusei->stop();
-    EXPECT_EQ(Form->Random.Seed, SeedAfter(3 * 25 + 51)) << "25 ticks, then the shuffle's 51 draws";
+    EXPECT_EQ(Seam().Random().Seed, SeedAfter(3 * 25 + 51)) << "25 ticks, then the shuffle's 51 draws";
 }
 
 TEST_F(WindowTimer, IdleTimeAfterAGameCountsFromTheClosingOfItsMessage)
 {
     QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
-    const std::uint32_t seed = Form->Random.Seed;
+    const std::uint32_t seed = Seam().Random().Seed;
     // The player reads the message for five seconds before closing it.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -369,14 +348,14 @@ TEST_F(WindowTimer, IdleTimeAfterAGameCountsFromTheClosingOfItsMessage)
     answer.start(5);
     QTest::mouseClick(Form->ButtonGiveUp, Qt::LeftButton);
     answer.stop();
-    ASSERT_FALSE(Form->Table.Playing());
+    ASSERT_FALSE(Seam().Table().Playing());
     Time.Now += 7ms;
-    EXPECT_EQ(Form->CatchUp().Ticks, 7);
+    EXPECT_EQ(Seam().CatchUp().Ticks, 7);
     TRandom expected;
     expected.Seed = seed;
     for (int draw = 0; draw < 3 * 7; ++draw)
         expected.RandomBelow(1);
-    EXPECT_EQ(Form->Random.Seed, expected.Seed);
+    EXPECT_EQ(Seam().Random().Seed, expected.Seed);
 }
 
 // What the screen holds (the window's image in its backing store, as last
@@ -409,7 +388,7 @@ TEST_F(TableOnScreen, TheScatterDoesNotRepaintTheRulesTextAndTheScreenStaysRight
     TPaintCounter bar(Form->MemoRule->verticalScrollBar());
     for (int frame = 1; frame <= 10; ++frame) {
         Time.Now = Origin + frame * 50ms;
-        Form->CatchUp();
+        Seam().CatchUp();
         QCoreApplication::processEvents();
     }
     EXPECT_GT(table.Paints, 0);
@@ -423,7 +402,7 @@ TEST_F(TableOnScreen, TheScatterDoesNotRepaintTheRulesTextAndTheScreenStaysRight
     Form->MemoRule->hide();
     for (int frame = 11; frame <= 13; ++frame) {
         Time.Now = Origin + frame * 50ms;
-        Form->CatchUp();
+        Seam().CatchUp();
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(Screen() == Drawn());
@@ -463,14 +442,14 @@ TEST_F(WindowTimer, OnlyASlideOnScreenIsPaced)
         SCOPED_TRACE(c.Story);
         Open();
         Form->TimerSakuseiTimer(); // the deck
-        Form->Table.Deal();        // the sorted deck's first deal, on screen
+        Seam().Table().Deal();     // the sorted deck's first deal, on screen
         if (c.Seen == TSeen::CardsHidden)
             Form->TimerSakuseiTimer();
         if (c.Seen == TSeen::WindowMinimised) {
             Form->showMinimized();
             QCoreApplication::processEvents();
         }
-        Form->SlidePause = c.Shown ? std::chrono::microseconds{0} : SlideStepPause;
+        Seam().SetSlidePause(c.Shown ? std::chrono::microseconds{0} : SlideStepPause);
         TPaceLines pace;
         Form->ButtonJidouClick();
         const std::vector<QStringList> slides = pace.Starting(QStringLiteral("slide"));

@@ -1,5 +1,6 @@
 # The window on Qt's X11 platform, in an X server of the test's own: the time
-# panel's own window. At 1x and on a screen that Qt magnifies twice.
+# panel's own window, and the end messages in the middle of the screen. At 1x
+# and on a screen that Qt magnifies twice.
 add_executable(window_x11_test window_x11_test.cpp WindowTestMain.cpp)
 target_link_libraries(window_x11_test PRIVATE GTest::gtest tovrel_window Qt6::Test)
 foreach(scale 1 2)

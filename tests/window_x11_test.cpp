@@ -3,8 +3,9 @@
 // itself through a small window of its own there, so that its repaints never
 // wait for the X server. What the X server shows must be exactly what the
 // label paints itself, at every second and in every colour, and the label must
-// no longer paint onto the main window. With TOVREL_SCALE=2 on a screen that
-// Qt magnifies twice.
+// no longer paint onto the main window. And the end messages stand in the
+// middle of the screen, where no window manager tells Qt how large a frame
+// is. With TOVREL_SCALE=2 on a screen that Qt magnifies twice.
 #include "TovrelU.h"
 #include "picture_difference.h"
 #include "window_test_support.h"
@@ -94,13 +95,13 @@ protected:
     void PlayUntil(std::chrono::steady_clock::duration elapsed)
     {
         Time.Now = Started + elapsed;
-        Form->CatchUp();
+        TFormSeam{*Form}.CatchUp();
     }
 
     void StartGame()
     {
         QTest::mouseClick(Form->ButtonStart, Qt::LeftButton);
-        ASSERT_TRUE(Form->Table.Playing());
+        ASSERT_TRUE(TFormSeam{*Form}.Table().Playing());
         Started = Time.Now;
     }
 
@@ -122,7 +123,7 @@ TEST_F(X11TimePanel, ShowsOnScreenExactlyWhatTheLabelPaintsAtEverySecondAndInEve
             PlayUntil(s);
             shown.push_back(SettledPanel());
         }
-        Form->MarkWin();
+        TFormSeam{*Form}.View().MarkWin();
         shown.push_back(SettledPanel());
         return shown;
     };
@@ -198,6 +199,31 @@ TEST_F(X11TimePanel, AGrabOfTheWindowShowsThePanelAsTheScreenDoes)
     PlayUntil(3s);
     const QImage grabbed = Form->PanelTime->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(FirstDifference(grabbed, SettledPanel()), "");
+}
+
+TEST(X11Window, EndMessagesStandInTheMiddleOfTheScreen)
+{
+    TManualClock time;
+    const auto form = OpenForm(time);
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win ? "a win" : "a give-up");
+        QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+        TBoxWatch answer;
+        if (win) {
+            // Every hour laid with a card of its own rank, as records; a click
+            // on a dial card looks for the win.
+            TTable& table = TFormSeam{*form}.Table();
+            TTrump& deck = *TFormSeam{*form}.Deck();
+            for (int p = 9; p <= 20; ++p)
+                table.PutCard(p, deck.SlotOf((p - 8) % 4, p - 8));
+            QTest::mouseClick(deck.Cards[deck.SlotOf(0, 12)], Qt::LeftButton, {}, QPoint(30, 30));
+        } else {
+            QTest::mouseClick(form->ButtonGiveUp, Qt::LeftButton);
+        }
+        ASSERT_EQ(answer.Answered(), 1);
+        EXPECT_FALSE(answer.Seen[0].HasParent);
+        EXPECT_EQ(answer.Seen[0].Centre, form->screen()->availableGeometry().center());
+    }
 }
 
 TEST_F(X11TimePanel, ForTheMouseThePanelIsStillTheLabel)

@@ -38,12 +38,7 @@ public:
     void MoveCard(int, int, int) override {}
     void BringToFront(int) override {}
     void ShowCard(int) override {}
-    void SetCardTransparent(int s, bool on) override
-    {
-        if (on)
-            Slid.push_back(s);
-    }
-    void ShowSlideStep(int) override {}
+    void SlideCard(int s, TPoint, TPoint) override { Slid.push_back(s); }
     void MarkWin() override {}
     void ShowMessage(const std::string&) override {}
 

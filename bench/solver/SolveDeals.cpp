@@ -73,7 +73,8 @@ bool Play(TTable& table, const std::vector<TMove>& line, std::size_t count)
         const int s = table.PileCards(m.From, table.PileCount(m.From));
         if (!table.IsTopCard(s) || !table.CanPut(m.To, s))
             return false;
-        if (rules::IsDial(m.To) && table.ClockPile(s) != m.To)
+        // Onto a card of the dial, the card goes where a double-click sends it.
+        if (rules::IsDial(m.To) && table.PileCount(m.To) > 0 && table.ClockPile(s) != m.To)
             return false;
         table.TakeCard(m.From);
         table.PutCard(m.To, s);

@@ -1,10 +1,13 @@
 #pragma once
 // The game's arithmetic, named: ranks that follow one another (the Ace after
 // the King on the dial), the two kinds of pile and the hour each dial pile
-// stands for, and the two ways a card may go onto another. The table, its
-// auto-play and the solver all judge moves with these, and nothing else.
+// stands for, the two ways a card may go onto another, and which card of a pile
+// may leave it. The table, its auto-play and the solver all judge moves with
+// these, and nothing else.
 
 #include "Deck.h"
+
+#include <optional>
 
 namespace rules
 {
@@ -64,6 +67,29 @@ constexpr bool FitsOnTableau(TIdentity card, TIdentity top)
 constexpr bool FitsOnDial(TIdentity card, TIdentity top)
 {
     return card.Suit == top.Suit && card.Rank == NextRank(top.Rank);
+}
+
+// Whether card may go onto pile p, whose top card is top, or which holds none.
+// An empty pile takes any card, on the dial as on the tableau. No hour is ever
+// empty in a dealt game (each starts with its card, which never moves), so on
+// the dial this only shows in a position laid out by hand; the table and the
+// solver must still agree on it.
+constexpr bool FitsOn(int p, TIdentity card, std::optional<TIdentity> top)
+{
+    if (!top)
+        return true;
+    return IsTableau(p) ? FitsOnTableau(card, *top) : FitsOnDial(card, *top);
+}
+
+// Only the top card of a tableau pile moves: a card on the dial stays there for
+// good, and a covered card waits until the cards over it have gone. The
+// position (1 = bottom) of the one card that may leave pile p while it holds
+// count cards; none on the dial or on an empty pile.
+constexpr std::optional<int> MovablePosition(int p, int count)
+{
+    if (!IsTableau(p) || count == 0)
+        return std::nullopt;
+    return count;
 }
 
 // The card each hour starts with: 10, Jack, Queen and King at one to four

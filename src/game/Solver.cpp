@@ -2,12 +2,19 @@
 // positions already seen and a few cuts, each shown below to lose no win.
 //
 // What the search relies on, from the rules:
-// - A card goes to the dial only onto its predecessor (its own suit, one rank
-//   lower), and every card is in the deck once, so the card on top of an hour
-//   can be followed by one card only: its successor.
+// - A card goes onto a dial card only onto its predecessor (its own suit, one
+//   rank lower), and every card is in the deck once, so the card on top of an
+//   hour can be followed by one card only: its successor.
+// - An empty hour takes any card, as an empty pile does. No hour is empty in a
+//   dealt game (each starts with its card, which never moves); only a position
+//   laid out by hand has one.
 // - Dial cards never move, and the game is won when every hour shows its own
-//   rank on top. So only the dial's top cards matter, and a position is decided
-//   by the tableau piles alone, which pile is which aside.
+//   rank on top. So only the dial's top cards matter. While no hour is empty,
+//   every card on the dial lies on its predecessor's hour, and a position is
+//   decided by the tableau piles alone, which pile is which aside. Once a card
+//   may have gone to an empty hour instead, which hour it went to is known
+//   only from the dial: then the position is the tableau piles and the top of
+//   every hour.
 // - A tableau pile holds PileCapacity cards at most, as on the table (no dealt
 //   game comes near it; only a pile built by hand could).
 //
@@ -30,6 +37,9 @@
 //    dial at some point.
 //    Skipping c's own moves, the line plays from the position with c already
 //    on the dial and ends in the same won position, one move shorter at least.
+//    (An empty hour changes none of this: D holds a card, so c is the one card
+//    that can go there, and a card that went to an empty hour in the line
+//    still can.)
 // 3. A card alone on its pile does not go to an empty pile: the piles would be
 //    the same. And of several empty piles only the first is tried: they are
 //    alike.
@@ -78,7 +88,8 @@ int CardOf(TIdentity id)
     return id.Suit * RankCount + id.Rank - 1;
 }
 
-// The rules' predicates, asked once for every pair of cards.
+// The rules' predicates, asked once for every pair of cards: which card goes
+// onto c when c tops an hour, and which when c tops a tableau pile.
 struct TRuleTables {
     std::array<TIdentity, CardCount> Ids{};
     std::array<std::uint8_t, CardCount> Successor{}; // the card that goes onto c on the dial
@@ -88,11 +99,13 @@ struct TRuleTables {
     {
         for (int c = 0; c < CardCount; ++c)
             Ids[c] = {static_cast<std::uint8_t>(c / RankCount), static_cast<std::uint8_t>(c % RankCount + 1)};
+        constexpr int AnHour = DialPile(1);
+        constexpr int ATableauPile = 1;
         for (int c = 0; c < CardCount; ++c)
             for (int x = 0; x < CardCount; ++x) {
-                if (FitsOnDial(Ids[x], Ids[c]))
+                if (FitsOn(AnHour, Ids[x], Ids[c]))
                     Successor[c] = static_cast<std::uint8_t>(x);
-                if (FitsOnTableau(Ids[x], Ids[c]))
+                if (FitsOn(ATableauPile, Ids[x], Ids[c]))
                     FitOn[c] |= std::uint64_t{1} << x;
             }
     }
@@ -109,6 +122,7 @@ struct TStep {
     std::uint8_t From = 0;
     std::uint8_t To = 0;
     std::int16_t Score = 0;
+    std::uint8_t Under = NoCard; // to an hour: the card it covers there, if any
 };
 
 TMove MoveOf(TStep step)
@@ -190,6 +204,21 @@ private:
     };
 
     int Top(int p) const { return Pile[p][Height[p] - 1]; }
+    // The card the rules let leave tableau pile p, or NoCard.
+    int Movable(int p) const
+    {
+        const std::optional<int> k = MovablePosition(p + 1, Height[p]);
+        return k ? Pile[p][*k - 1] : NoCard;
+    }
+    std::optional<TIdentity> TopCard(int p) const
+    {
+        return Height[p] == 0 ? std::nullopt : std::optional<TIdentity>(R.Ids[Top(p)]);
+    }
+    TStep ToHour(int p, int hour, int score) const
+    {
+        return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(TableauPiles + hour),
+                static_cast<std::int16_t>(score), DialTop[hour]};
+    }
     bool Shows(int hour) const { return DialTop[hour] != NoCard && ShowsItsHour(hour + 1, R.Ids[DialTop[hour]]); }
     // The hour card c may go to now, or NoHour.
     int HourFor(int c) const { return WaitsAt[c] != NoHour && !Shows(WaitsAt[c]) ? WaitsAt[c] : NoHour; }
@@ -197,7 +226,9 @@ private:
     void Generate(std::uint8_t justMoved);
     void Apply(TStep step);
     void Undo(TStep step);
-    void SetBeneath(int c, int value);
+    void SetField(int f, int value);
+    void SetBeneath(int c, int value) { SetField(Field[c], value); }
+    void SetHourTop(int hour);
     bool OutOfBudget();
 
     const TRuleTables& R = Rules();
@@ -209,15 +240,21 @@ private:
     std::array<std::array<std::uint8_t, PileCapacity>, TableauPiles> Pile{};
     std::array<int, TableauPiles> Height{};
     std::array<std::uint8_t, Hours> DialTop{};
-    std::array<std::int8_t, CardCount> WaitsAt{}; // the hour whose top card c follows, or NoHour
+    // For a card on the tableau: the hour whose top card it follows, or
+    // NoHour. A card on the dial keeps what it had when it went there, which
+    // holds again when it comes back: everything else is then as it was.
+    std::array<std::int8_t, CardCount> WaitsAt{};
+    std::uint32_t EmptyHours = 0; // bit h: hour h holds no card
     std::uint64_t OnTableau = 0;
     int HoursShown = 0;
 
     // The key: for each card that starts on the tableau, six bits telling what
     // lies under it (0 it is on the dial, 1 the table, 2 + the card below).
-    // Which pile is which does not show in it.
+    // Which pile is which does not show in it. When an hour starts empty, six
+    // bits more for the top of each hour (0 none, 1 + the card).
     std::array<int, CardCount> Field{};
-    std::array<std::uint64_t, 6> Key{};
+    int HourField = -1; // the field of hour 0, when the key holds the dial
+    std::array<std::uint64_t, (CardCount + Hours + 9) / 10> Key{};
     int KeyWords = 1;
     TSeen Seen{1};
 
@@ -260,7 +297,13 @@ TSearch::TSearch(const TPosition& position, TBudget budget)
         if (DialTop[hour] != NoCard) {
             WaitsAt[R.Successor[DialTop[hour]]] = static_cast<std::int8_t>(hour);
             HoursShown += Shows(hour);
+        } else {
+            EmptyHours |= 1u << hour;
         }
+    }
+    if (EmptyHours != 0) {
+        HourField = fields;
+        fields += Hours;
     }
 
     // Ten six-bit fields to a word.
@@ -269,11 +312,18 @@ TSearch::TSearch(const TPosition& position, TBudget budget)
     for (int p = 0; p < TableauPiles; ++p)
         for (int k = 0; k < Height[p]; ++k)
             SetBeneath(Pile[p][k], k == 0 ? 1 : 2 + Pile[p][k - 1]);
+    for (int hour = 0; hour < Hours; ++hour)
+        SetHourTop(hour);
 }
 
-void TSearch::SetBeneath(int c, int value)
+void TSearch::SetHourTop(int hour)
 {
-    const int f = Field[c];
+    if (HourField >= 0)
+        SetField(HourField + hour, DialTop[hour] == NoCard ? 0 : 1 + DialTop[hour]);
+}
+
+void TSearch::SetField(int f, int value)
+{
     std::uint64_t& word = Key[f / 10];
     const int shift = 6 * (f % 10);
     word = (word & ~(std::uint64_t{63} << shift)) | (static_cast<std::uint64_t>(value) << shift);
@@ -289,12 +339,12 @@ void TSearch::Generate(std::uint8_t justMoved)
     // moved (cut 4): that card was as safe before its move, and would have gone
     // to the dial from there instead.
     for (int p = 0; p < TableauPiles; ++p) {
-        if (Height[p] == 0)
+        const int c = Movable(p);
+        if (c == NoCard)
             continue;
-        const int c = Top(p);
         const int hour = HourFor(c);
         if (hour != NoHour && (OnTableau & R.FitOn[c]) == 0) {
-            Steps.push_back({static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(TableauPiles + hour), 0});
+            Steps.push_back(ToHour(p, hour, 0));
             frame.End = static_cast<int>(Steps.size());
             Frames.push_back(frame);
             return;
@@ -307,14 +357,12 @@ void TSearch::Generate(std::uint8_t justMoved)
             firstEmpty = q;
 
     for (int p = 0; p < TableauPiles; ++p) {
-        if (Height[p] == 0)
-            continue;
-        const int c = Top(p);
-        if (c == justMoved) // cut 4
+        const int c = Movable(p);
+        if (c == NoCard || c == justMoved) // cut 4
             continue;
         const int hour = HourFor(c);
         if (hour != NoHour)
-            Steps.push_back({static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(TableauPiles + hour), 1000});
+            Steps.push_back(ToHour(p, hour, 1000));
         // What the move uncovers: an empty pile, a card that can go to the
         // dial, or just another card.
         std::int16_t score = 100;
@@ -322,16 +370,20 @@ void TSearch::Generate(std::uint8_t justMoved)
             score = 300;
         else if (HourFor(Pile[p][Height[p] - 2]) != NoHour)
             score = 500;
+        // An empty hour takes any card; best the one that shows its rank there.
+        for (std::uint32_t hours = EmptyHours; hours != 0; hours &= hours - 1) {
+            const int h = std::countr_zero(hours);
+            if (FitsOn(DialPile(h + 1), R.Ids[c], std::nullopt))
+                Steps.push_back(ToHour(p, h, ShowsItsHour(h + 1, R.Ids[c]) ? 900 : score - 90));
+        }
         for (int q = 0; q < TableauPiles; ++q) {
-            if (q == p)
+            if (q == p || Height[q] == PileCapacity || !FitsOn(q + 1, R.Ids[c], TopCard(q)))
                 continue;
-            if (Height[q] == 0) {
-                if (q == firstEmpty && Height[p] > 1) // cut 3
-                    Steps.push_back({static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(q),
-                                     static_cast<std::int16_t>(score - 50)});
-            } else if (FitsOnTableau(R.Ids[c], R.Ids[Top(q)]) && Height[q] < PileCapacity) {
+            if (Height[q] > 0)
                 Steps.push_back({static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(q), score});
-            }
+            else if (q == firstEmpty && Height[p] > 1) // cut 3
+                Steps.push_back({static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(q),
+                                 static_cast<std::int16_t>(score - 50)});
         }
     }
     frame.End = static_cast<int>(Steps.size());
@@ -358,10 +410,11 @@ void TSearch::Apply(TStep step)
         HoursShown -= Shows(hour);
         DialTop[hour] = static_cast<std::uint8_t>(c);
         HoursShown += Shows(hour);
-        WaitsAt[c] = NoHour;
+        EmptyHours &= ~(1u << hour);
         WaitsAt[R.Successor[c]] = static_cast<std::int8_t>(hour);
         OnTableau &= ~(std::uint64_t{1} << c);
         SetBeneath(c, 0);
+        SetHourTop(hour);
     }
 }
 
@@ -375,12 +428,13 @@ void TSearch::Undo(TStep step)
         const int hour = step.To - TableauPiles;
         c = DialTop[hour];
         HoursShown -= Shows(hour);
-        // The card below it on the dial is the one it followed.
-        DialTop[hour] = static_cast<std::uint8_t>(CardOf(Predecessor(R.Ids[c])));
+        DialTop[hour] = step.Under;
         HoursShown += Shows(hour);
+        if (step.Under == NoCard)
+            EmptyHours |= 1u << hour;
         WaitsAt[R.Successor[c]] = NoHour;
-        WaitsAt[c] = static_cast<std::int8_t>(hour);
         OnTableau |= std::uint64_t{1} << c;
+        SetHourTop(hour);
     }
     SetBeneath(c, Height[p] == 0 ? 1 : 2 + Top(p));
     Pile[p][Height[p]++] = static_cast<std::uint8_t>(c);

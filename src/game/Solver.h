@@ -2,7 +2,8 @@
 // The solver behind the hint: every card lies face up, so from any position it
 // can look for a line of moves that completes the dial, or show that none
 // exists. It searches depth first, remembers every position it has seen (the
-// tableau piles taken as a set: which pile holds a run does not matter), and
+// tableau piles taken as a set: which pile holds a run does not matter; and
+// the top of each hour, where an hour started empty), and
 // cuts only moves that can be shown never to be needed. It runs on the thread
 // that asks, within a budget of time (and, for the tests, of positions); past
 // the budget it answers "unknown". Plain C++, no display.

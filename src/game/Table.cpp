@@ -5,6 +5,7 @@
 #include "RunError.h"
 #include "TableInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -12,7 +13,7 @@
 using namespace table_detail;
 using namespace rules;
 
-TTable::TTable(TTableView& view) : View(view)
+TTable::TTable(TTableView& view) : Screen(view)
 {
 }
 
@@ -20,17 +21,17 @@ TTable::TTable(TTableView& view) : View(view)
 
 TPlace TTable::CardPlace(int s) const
 {
-    return Places[CheckSlot(s)];
+    return Now.Places[CheckSlot(s)];
 }
 
 int TTable::PileCount(int p) const
 {
-    return Counts[CheckPile(p)];
+    return Now.Counts[CheckPile(p)];
 }
 
 int TTable::PileCards(int p, int k) const
 {
-    return Piles[CheckPile(p)][CheckRange<int>(k, 0, PileCapacity)];
+    return Now.Piles[CheckPile(p)][CheckRange<int>(k, 0, PileCapacity)];
 }
 
 TPoint TTable::PilePos(int p) const
@@ -42,7 +43,7 @@ TPoint TTable::CardPos(int s) const
 {
     if (IsDragging && CheckSlot(s) == Hand.Slot)
         return Hand.At;
-    return PlaceOnTable(Places[CheckSlot(s)]);
+    return PlaceOnTable(Now.Places[CheckSlot(s)]);
 }
 
 TPoint TTable::PlaceOnTable(TPlace place) const
@@ -62,7 +63,7 @@ TDeck& TTable::Deck() const
 
 int TTable::Top(int p) const
 {
-    return Piles[p][Counts[p]];
+    return Now.Piles[p][Now.Counts[p]];
 }
 
 TIdentity TTable::IdentityOf(int s) const
@@ -92,16 +93,30 @@ void TTable::PutCard(int p, int s)
 {
     CheckPile(p);
     CheckSlot(s);
-    const auto k = CheckRange<std::int8_t>(Counts[p] + 1, 0, PileCapacity);
-    Counts[p] = k;
-    Piles[p][k] = static_cast<std::uint8_t>(s);
-    Places[s] = {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
+    const auto k = CheckRange<std::int8_t>(Now.Counts[p] + 1, 0, PileCapacity);
+    Now.Counts[p] = k;
+    Now.Piles[p][k] = static_cast<std::uint8_t>(s);
+    Now.Places[s] = {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(k)};
 
-    const TPoint at = PlaceOnTable(Places[s]);
-    View.MoveCard(s, at.x, at.y);
+    const TPoint at = PlaceOnTable(Now.Places[s]);
+    View->MoveCard(s, at.x, at.y);
     Raise(s);
-    View.ShowCard(s);
+    View->ShowCard(s);
     DescribePile(p);
+}
+
+void TTable::Raise(int s)
+{
+    const auto it = std::find(Now.Stacking.begin(), Now.Stacking.end(), static_cast<std::uint8_t>(s));
+    std::rotate(it, it + 1, Now.Stacking.end());
+    View->BringToFront(s);
+}
+
+void TTable::DescribePile(int p)
+{
+    const int count = Now.Counts[p];
+    for (int k = 1; k <= count; ++k)
+        View->DescribePlace(Now.Piles[p][k], p, count - k);
 }
 
 // The card goes into the hand: its records stay as they were, so the rules can
@@ -109,15 +124,34 @@ void TTable::PutCard(int p, int s)
 void TTable::TakeCard(int p)
 {
     CheckPile(p);
-    Counts[p] = CheckRange<std::int8_t>(Counts[p] - 1, 0, PileCapacity);
+    Now.Counts[p] = CheckRange<std::int8_t>(Now.Counts[p] - 1, 0, PileCapacity);
     DescribePile(p);
 }
 
-// Only the top card of a tableau pile may be picked up; dial cards never move.
+// The one card of its pile the rules let move.
 bool TTable::IsTopCard(int s) const
 {
-    const TPlace place = Places[CheckSlot(s)];
-    return IsTableau(place.Pile) && Counts[place.Pile] == place.Pos;
+    const TPlace place = Now.Places[CheckSlot(s)];
+    return MovablePosition(place.Pile, Now.Counts[place.Pile]) == place.Pos;
+}
+
+void TTable::LayOut()
+{
+    // Every card on a pile goes to its place, then all are raised from the
+    // back to the front, so each lies over and under the cards the record says.
+    for (int p = 1; p <= PileTotal; ++p)
+        for (int k = 1; k <= Now.Counts[p]; ++k) {
+            const int s = Now.Piles[p][k];
+            const TPoint at = PlaceOnTable(Now.Places[s]);
+            View->MoveCard(s, at.x, at.y);
+        }
+    for (const std::uint8_t s : Now.Stacking)
+        View->BringToFront(s);
+    for (int p = 1; p <= PileTotal; ++p) {
+        for (int k = 1; k <= Now.Counts[p]; ++k)
+            View->ShowCard(Now.Piles[p][k]);
+        DescribePile(p);
+    }
 }
 
 // --- a game ----------------------------------------------------------------------
@@ -125,7 +159,7 @@ bool TTable::IsTopCard(int s) const
 void TTable::Deal()
 {
     TDeck& deck = Deck();
-    Counts.fill(0);
+    Now.Counts.fill(0);
 
     // Each hour's starting card moves into a fixed slot, 51 down to 40, so a
     // second deal from the same order exchanges each with itself.
@@ -143,10 +177,13 @@ void TTable::Deal()
 void TTable::DealAndPlay()
 {
     // A card still in the hand (a button pressed from the keyboard during a
-    // drag) goes home first; its drag must not outlive the deal.
-    ReturnHand();
+    // drag) goes home first; its drag must not outlive the deal. The game it
+    // belonged to is over: its history goes before, so that putting the card
+    // back is no business of it.
     ForgetHistory();
+    ReturnHand();
     Deal();
     IsPlaying = true;
     IsAuto = false;
+    History.push_back({Now, {}});
 }

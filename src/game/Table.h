@@ -34,6 +34,44 @@ struct TRect {
     int Height = 0;
 };
 
+// The table's whole record, as one value: where each card lies, each pile's
+// count and cards, and which card lies over which. One value, because the
+// history keeps the table after each step as it is, undo and redo lay one of
+// them out again as it is, and a game rebuilt from its moves is checked
+// against the one played by comparing the two whole. The stacking is part of
+// it because the screen shows it where cards overlap (a long pile of the
+// upper row over the pile below), and undo must bring back what was seen.
+struct TState {
+    std::array<TPlace, SlotCount> Places{};
+    std::array<std::int8_t, rules::PileTotal + 1> Counts{}; // [1..20], 0..17
+    // [1..20][1..17]; past a pile's count, what was last put there.
+    std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{};
+    std::array<std::uint8_t, SlotCount> Stacking = SlotOrder(); // back to front
+    friend bool operator==(const TState&, const TState&) = default;
+
+    // The cards are made in slot order, each over the one before.
+    static constexpr std::array<std::uint8_t, SlotCount> SlotOrder()
+    {
+        std::array<std::uint8_t, SlotCount> order{};
+        for (int s = 0; s < SlotCount; ++s)
+            order[s] = static_cast<std::uint8_t>(s);
+        return order;
+    }
+};
+
+// What made a step: the player put a card on a pile (a drop, a double-click or
+// the keys; Sweep: auto-play was on, so its sweep followed), or the auto button
+// switched auto-play on and swept. A plain value, so that a game can be kept
+// as its deal and these moves, and rebuilt by playing them again (ReplayStep).
+struct TTableMove {
+    enum class TKind : std::uint8_t { Card, AutoButton };
+    TKind Kind = TKind::Card;
+    int Slot = 0; // Card: the slot put down
+    int To = 0;   // Card: the pile it was put on (1..20)
+    bool Sweep = false;
+    friend bool operator==(const TTableMove&, const TTableMove&) = default;
+};
+
 class TTable
 {
 public:
@@ -51,6 +89,8 @@ public:
     TPoint PilePos(int p) const;
     // Where card s's top-left corner lies: on its pile, or in the hand.
     TPoint CardPos(int s) const;
+    // The whole record at once: equal for two tables that lie alike.
+    const TState& State() const { return Now; }
     // A game is in progress: from its deal until its end message is closed.
     bool Playing() const { return IsPlaying; }
     bool Dragging() const { return IsDragging; }
@@ -66,6 +106,11 @@ public:
     void PutCard(int p, int s);
     void TakeCard(int p);
     bool IsTopCard(int s) const;
+    // Tells the view the whole table as it stands, once: every card on a pile
+    // to its place, the stacking from the back to the front, every card shown
+    // and where it lies. For a table set up without telling it: by replayed
+    // steps, GoToStep.
+    void LayOut();
 
     // --- a game --------------------------------------------------------------
     // Lays out a game from the deck's current order: twelve fixed cards on the
@@ -86,6 +131,9 @@ public:
     // sweep that completes the dial during a game wins it there and then.
     // Returns the new state.
     bool ToggleAutoMode();
+    // Sets auto-play without a sweep: for a game taken up again, whose sweeps
+    // are in its steps already.
+    void SetAutoMode(bool on) { IsAuto = on; }
 
     // --- the mouse on a card -------------------------------------------------
     // x, y are the pointer within the card; isDouble is the second press of a
@@ -101,18 +149,45 @@ public:
     void ReturnHand();
 
     // --- taking moves back ---------------------------------------------------
-    // The running game's history. One step is one move of the player's (a drop
-    // that changed the table, a double-click that sent a card to the dial)
-    // together with the auto-play sweep that followed it; a sweep started by
-    // the auto button is a step of its own. Undo and redo restore the records
-    // and every card's place and stacking exactly; they draw no random number,
-    // start no auto-play and leave the auto button alone. They act only while
-    // a game runs and no card is in the hand.
+    // The running game's history: the table as dealt, then the table after
+    // each step, and how far along it the game stands. One step is one move of
+    // the player's (a drop that changed the table, a double-click that sent a
+    // card to the dial) together with the auto-play sweep that followed it; a
+    // sweep started by the auto button is a step of its own. Undo and redo lay
+    // the state before or after out again exactly, records and stacking; they
+    // draw no random number, start no auto-play and leave the auto button
+    // alone. They act only while a game runs and no card is in the hand. A
+    // new step after an undo forgets the steps past it.
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();
     // A redo that completes the dial wins the game, as the drop did.
     void Redo();
+    // Steps kept, done and undone, and how many of them are done.
+    int HistoryLength() const;
+    int HistoryPosition() const { return Position; }
+    // What made step i (1..HistoryLength).
+    TTableMove StepMove(int i) const;
+    // Undo or redo until position steps are done, telling the view nothing
+    // (LayOut does) and looking for no win. Only while a game runs and no card
+    // is in the hand.
+    void GoToStep(int position);
+    // Makes the step move made, through the same rules, so that a game kept as
+    // its deal and its moves can be played again up to where it stood: the
+    // card must be the top card of a tableau pile and fit where it goes, or
+    // the sweep must move a card. The table comes out as the player's move
+    // left it, with the same entry in the history, but tells the view nothing
+    // (no slide, no card put: LayOut shows the result at the end) and looks
+    // for no win; auto-play sweeps after the card when move.Sweep says it did,
+    // whatever AutoMode is, which it leaves alone. False, and the table as it
+    // was, for a move the table refuses or one that would change nothing, and
+    // outside a game or with a card in the hand.
+    bool ReplayStep(const TTableMove& move);
+    // Which card lies over which at the position, as a record kept it: a card
+    // put back between two steps comes to the front, and no step says so (the
+    // view hears of it: StackingChanged). Tells the view nothing. False, and
+    // nothing changed, outside a game or unless order holds every slot once.
+    bool AdoptStacking(const std::array<std::uint8_t, SlotCount>& order);
 
 private:
     // The deck; dealing or judging cards without one is a programming error.
@@ -121,58 +196,59 @@ private:
     TIdentity IdentityOf(int s) const;
     // Where a card at this place lies on the table.
     TPoint PlaceOnTable(TPlace place) const;
+    // Raises card s above every other card, on screen and in the record.
+    void Raise(int s);
+    // Tells the view where each card of pile p lies now.
+    void DescribePile(int p);
+
+    // The steps are opened and closed by the commands alone (a press, a
+    // release, a key, the auto button, putting the hand back): the rules they
+    // call (DropCard, PutCard, AutoMove, CheckClear) know nothing of steps.
+    // A command begins: what it changes is measured from the table as it
+    // stands.
+    void BeginStep();
+    // The command is over, having made move. A change to the records makes a
+    // step; a command that changed none but the stacking (a card put back
+    // where it lay comes to the front) makes the entry at the position the
+    // table as it stands, so that between two commands the table is always
+    // that entry.
+    void EndStep(const TTableMove& move);
+    void ForgetHistory();
+    // Lays state out, on screen too.
+    void Restore(const TState& state);
+    // The move of a card put on pile p, as the history keeps it.
+    TTableMove CardMove(int s, int p) const { return {TTableMove::TKind::Card, s, p, IsAuto}; }
 
     // The card in the hand during a drag: its slot, where it is, and where
     // within it the pointer took it.
-    // Everything a step changes: the records, and which card lies over which.
-    struct TState {
-        std::array<TPlace, SlotCount> Places{};
-        std::array<std::int8_t, rules::PileTotal + 1> Counts{};
-        std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{};
-        std::array<std::uint8_t, SlotCount> Stacking{}; // back to front
-        friend bool operator==(const TState&, const TState&) = default;
-    };
-    struct TStep {
-        TState Before;
-        TState After;
-    };
-    TState State() const;
-    // Lays the table out as the state has it, on screen too.
-    void Restore(const TState& state);
-    // A move begins: the table as it stands is what an undo would go back to.
-    void BeginStep();
-    // The move is over: a step is kept when it changed the table.
-    void EndStep();
-    void ForgetHistory();
-    // Raises card s above every other card, on screen and in the table's own
-    // account of the stacking.
-    void Raise(int s);
-
     struct THand {
         std::uint8_t Slot = 0;
         TPoint At;
         std::uint16_t GrabX = 0;
         std::uint16_t GrabY = 0;
     };
+    // A history entry: the table after the step, and what made it (entry 0
+    // is the table as dealt, made by nothing).
+    struct TEntry {
+        TState State;
+        TTableMove Move;
+    };
 
-    TTableView& View;
+    TTableView& Screen;
+    // Where the table's calls go: the screen, or nowhere while a step is
+    // replayed.
+    TTableView* View = &Screen;
     TDeck* Trump = nullptr;
 
     bool IsAuto = false;
-    std::array<TPlace, SlotCount> Places{};
-    std::array<TPoint, rules::PileTotal + 1> Anchors{}; // [1..20]
     bool IsDragging = false;
     bool IsPlaying = false;
-    std::array<std::int8_t, rules::PileTotal + 1> Counts{};                               // [1..20], 0..17
-    std::array<std::array<std::uint8_t, PileCapacity + 1>, rules::PileTotal + 1> Piles{}; // [1..20][0..17]
+    std::array<TPoint, rules::PileTotal + 1> Anchors{}; // [1..20]
+    TState Now;
     THand Hand;
-    std::array<std::uint8_t, SlotCount> Stacking = SortedStacking(); // back to front
-    std::vector<TStep> Done;
-    std::vector<TStep> Undone;
-    TState StepStart{};
+    std::vector<TEntry> History; // during a game: [0] as dealt, [i] after step i
+    int Position = 0;
     bool StepOpen = false;
-
-    static std::array<std::uint8_t, SlotCount> SortedStacking();
 
     // --- the keyboard --------------------------------------------------------
     // The keys play a card in two steps: one key takes the top card of a
@@ -200,8 +276,6 @@ private:
     // Ends a hold by the keys, if any: the card is no longer shown held. True
     // when the keys held a card, which is then still to be put somewhere.
     bool LetGoOfKeyCard();
-    // Tells the view where each card of pile p lies now.
-    void DescribePile(int p);
 
     bool IsKeyHolding = false;
 };

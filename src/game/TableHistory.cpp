@@ -1,111 +1,184 @@
-// Taking moves back: the running game's history of whole table states. A step
-// keeps the table as it stood before a move and after it (with the sweep that
-// followed), so undo and redo each just lay one state out again.
+// Taking moves back: the running game's history, a list of whole table states
+// with a position in it. Undo and redo each lay one state out again; a replay
+// of the moves that made the steps rebuilds the list.
 #include "Table.h"
 
 #include "TableInternal.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 using namespace table_detail;
 using namespace rules;
 
-std::array<std::uint8_t, SlotCount> TTable::SortedStacking()
+namespace
 {
-    // The cards are made in slot order, each over the one before.
-    std::array<std::uint8_t, SlotCount> order{};
-    std::iota(order.begin(), order.end(), std::uint8_t{0});
-    return order;
+
+// Where a replayed step's calls go: nowhere.
+TNoView Nowhere;
+
+// Silences the table's view for as long as it lives.
+class TQuietView
+{
+public:
+    TQuietView(TTableView*& view) : View(view), Was(std::exchange(view, &Nowhere)) {}
+    ~TQuietView() { View = Was; }
+    TQuietView(const TQuietView&) = delete;
+    TQuietView& operator=(const TQuietView&) = delete;
+
+private:
+    TTableView*& View;
+    TTableView* Was;
+};
+
+// The same cards on the same piles, whatever lies over what.
+bool SameRecords(const TState& a, const TState& b)
+{
+    return a.Places == b.Places && a.Counts == b.Counts && a.Piles == b.Piles;
 }
 
-void TTable::Raise(int s)
-{
-    const auto it = std::find(Stacking.begin(), Stacking.end(), static_cast<std::uint8_t>(s));
-    std::rotate(it, it + 1, Stacking.end());
-    View.BringToFront(s);
-}
-
-TTable::TState TTable::State() const
-{
-    return {Places, Counts, Piles, Stacking};
-}
+} // namespace
 
 void TTable::BeginStep()
 {
-    StepStart = State();
     StepOpen = true;
+    // In play the table already stands as the entry at the position has it,
+    // unless cards were laid by hand (PutCard, TakeCard: a position a test
+    // sets up). Then that is where the command starts from, and where an undo
+    // of its step comes back to.
+    if (IsPlaying && !History.empty())
+        History[Position].State = Now;
 }
 
-void TTable::EndStep()
+void TTable::EndStep(const TTableMove& move)
 {
-    if (!std::exchange(StepOpen, false))
+    if (!std::exchange(StepOpen, false) || !IsPlaying || History.empty())
         return;
-    // A card put back where it was, or a sweep that found nothing to move,
-    // leaves nothing to take back.
-    TState now = State();
-    const bool moved = now.Places != StepStart.Places || now.Counts != StepStart.Counts || now.Piles != StepStart.Piles;
-    if (!IsPlaying || !moved)
+    const TEntry& at = History[Position];
+    if (SameRecords(Now, at.State)) {
+        // A card put back where it was, or a sweep that found nothing to move:
+        // nothing to take back. A card put back lies in front now, as every
+        // card put on a pile does; the entry at the position is the table as
+        // it stands, so that an undo of the next step comes back to it.
+        if (Now.Stacking != at.State.Stacking) {
+            History[Position].State = Now;
+            View->StackingChanged(Position);
+        }
         return;
-    Done.push_back({StepStart, std::move(now)});
-    Undone.clear();
+    }
+    History.resize(Position + 1);
+    History.push_back({Now, move});
+    ++Position;
+    View->StepMade(Position);
+}
+
+bool TTable::AdoptStacking(const std::array<std::uint8_t, SlotCount>& order)
+{
+    if (!IsPlaying || History.empty())
+        return false;
+    std::array<bool, SlotCount> seen{};
+    for (const std::uint8_t s : order) {
+        if (s >= SlotCount || seen[s])
+            return false;
+        seen[s] = true;
+    }
+    Now.Stacking = order;
+    History[Position].State.Stacking = order;
+    return true;
 }
 
 void TTable::ForgetHistory()
 {
-    Done.clear();
-    Undone.clear();
+    History.clear();
+    Position = 0;
     StepOpen = false;
+}
+
+int TTable::HistoryLength() const
+{
+    return History.empty() ? 0 : static_cast<int>(History.size()) - 1;
+}
+
+TTableMove TTable::StepMove(int i) const
+{
+    return History[CheckRange<int>(i, 1, HistoryLength())].Move;
 }
 
 bool TTable::CanUndo() const
 {
-    return IsPlaying && !IsDragging && !IsKeyHolding && !Done.empty();
+    return IsPlaying && !IsDragging && !IsKeyHolding && Position > 0;
 }
 
 bool TTable::CanRedo() const
 {
-    return IsPlaying && !IsDragging && !IsKeyHolding && !Undone.empty();
+    return IsPlaying && !IsDragging && !IsKeyHolding && Position < HistoryLength();
 }
 
 void TTable::Undo()
 {
     if (!CanUndo())
         return;
-    Undone.push_back(Done.back());
-    Done.pop_back();
-    Restore(Undone.back().Before);
+    --Position;
+    Restore(History[Position].State);
+    View->HistoryMoved(Position);
 }
 
 void TTable::Redo()
 {
     if (!CanRedo())
         return;
-    Done.push_back(Undone.back());
-    Undone.pop_back();
-    Restore(Done.back().After);
+    ++Position;
+    Restore(History[Position].State);
+    View->HistoryMoved(Position);
     CheckClear();
+}
+
+void TTable::GoToStep(int position)
+{
+    if (!IsPlaying || IsDragging || IsKeyHolding)
+        return;
+    Position = CheckRange<int>(position, 0, HistoryLength());
+    Now = History[Position].State;
 }
 
 void TTable::Restore(const TState& state)
 {
-    Places = state.Places;
-    Counts = state.Counts;
-    Piles = state.Piles;
-    // Every card on a pile goes to its place, then all are raised from the
-    // back to the front, so each lies over and under the same cards as then.
-    for (int p = 1; p <= PileTotal; ++p)
-        for (int k = 1; k <= Counts[p]; ++k) {
-            const int s = Piles[p][k];
-            const TPoint at = PlaceOnTable(Places[s]);
-            View.MoveCard(s, at.x, at.y);
+    Now = state;
+    LayOut();
+}
+
+bool TTable::ReplayStep(const TTableMove& move)
+{
+    if (!IsPlaying || IsDragging || IsKeyHolding || History.empty())
+        return false;
+    const TQuietView quiet(View);
+    const TState was = Now;
+    const int position = Position;
+
+    BeginStep();
+    if (move.Kind == TTableMove::TKind::AutoButton) {
+        AutoMove();
+    } else {
+        // As the player's hand does: the top card of a tableau pile is taken
+        // up, and put where it goes if it fits there once off its pile.
+        const int s = move.Slot;
+        const bool known = s >= 0 && s < SlotCount && move.To >= 1 && move.To <= PileTotal;
+        if (!known || !IsTopCard(s)) {
+            StepOpen = false;
+            return false;
         }
-    for (const std::uint8_t s : state.Stacking)
+        TakeCard(Now.Places[s].Pile);
         Raise(s);
-    for (int p = 1; p <= PileTotal; ++p) {
-        for (int k = 1; k <= Counts[p]; ++k)
-            View.ShowCard(Piles[p][k]);
-        DescribePile(p);
+        if (!CanPut(move.To, s)) {
+            Now = was;
+            StepOpen = false;
+            return false;
+        }
+        // The drop DropCard makes of a card that fits, auto-play or not.
+        PutCard(move.To, s);
+        if (move.Sweep)
+            AutoMove();
     }
+    EndStep(move);
+    return Position != position;
 }

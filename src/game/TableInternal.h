@@ -33,8 +33,6 @@ constexpr int RowHeight = 330;
 constexpr int RideX = CardWidth / 2;
 constexpr int RideY = CardHeight / 2;
 
-constexpr int SlideSteps = 100;
-
 inline int CheckSlot(int s)
 {
     return CheckRange<int>(s, 0, SlotCount - 1);

@@ -1,9 +1,10 @@
 // The keyboard on the table: keys 1 to 8 take a card into the hand and drop
-// it on a pile, Enter sends it to the dial, Esc puts it back. And where each
-// card lies, told to the view for those who do not see the table.
+// it on a pile, Enter sends it to the dial, Esc puts it back.
 #include "Table.h"
 
 #include "TableInternal.h"
+
+#include <optional>
 
 using namespace table_detail;
 using namespace rules;
@@ -18,22 +19,23 @@ void TTable::KeyPile(int p)
         const int s = Hand.Slot;
         LetGoOfKeyCard();
         DropCard(p, s);
-        EndStep();
+        EndStep(CardMove(s, p));
         // The key that drops a card is the keyboard's release of it.
         CheckClear();
         return;
     }
-    if (Counts[p] == 0)
+    const std::optional<int> k = MovablePosition(p, Now.Counts[p]);
+    if (!k)
         return;
     // As the mouse picks a card up: out of the pile's count, in front of
     // everything, and where it was until it is dropped.
-    const int s = Top(p);
+    const int s = Now.Piles[p][*k];
     BeginStep();
     TakeCard(p);
     Raise(s);
     Hand = {static_cast<std::uint8_t>(s), CardPos(s), 0, 0};
     IsKeyHolding = true;
-    View.MarkHeld(s, true);
+    View->MarkHeld(s, true);
 }
 
 void TTable::KeyClock()
@@ -42,8 +44,9 @@ void TTable::KeyClock()
         return;
     const int s = Hand.Slot;
     LetGoOfKeyCard();
-    DropCard(ClockPile(s), s);
-    EndStep();
+    const int p = ClockPile(s);
+    DropCard(p, s);
+    EndStep(CardMove(s, p));
     CheckClear();
 }
 
@@ -60,13 +63,6 @@ bool TTable::LetGoOfKeyCard()
     if (!IsKeyHolding)
         return false;
     IsKeyHolding = false;
-    View.MarkHeld(Hand.Slot, false);
+    View->MarkHeld(Hand.Slot, false);
     return true;
-}
-
-void TTable::DescribePile(int p)
-{
-    const int count = Counts[p];
-    for (int k = 1; k <= count; ++k)
-        View.DescribePlace(Piles[p][k], p, count - k);
 }

@@ -26,13 +26,14 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
         return;
 
     BeginStep();
-    TakeCard(Places[s].Pile);
+    TakeCard(Now.Places[s].Pile);
     Raise(s);
     if (isDouble) {
         // The second press of a double-click: straight to the dial if it fits
         // there, else back. No drag.
-        DropCard(ClockPile(s), s);
-        EndStep();
+        const int p = ClockPile(s);
+        DropCard(p, s);
+        EndStep(CardMove(s, p));
     } else {
         Hand = {static_cast<std::uint8_t>(s), CardPos(s), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
         IsDragging = true;
@@ -53,7 +54,7 @@ void TTable::CardMouseMove(int s, int x, int y, const TRect& within)
         Hand.At.x = nl;
     if (nt >= within.Top && nt <= within.Top + within.Height - CardHeight)
         Hand.At.y = nt;
-    View.MoveCard(s, Hand.At.x, Hand.At.y);
+    View->MoveCard(s, Hand.At.x, Hand.At.y);
 }
 
 void TTable::CardMouseUp(int s)
@@ -64,16 +65,17 @@ void TTable::CardMouseUp(int s)
         // reached: should the mouse's release ever arrive at another card, that
         // card is on a pile already and must not be dropped a second time.
         s = Hand.Slot;
+        const int p = DropPile(s);
         try {
-            DropCard(DropPile(s), s);
+            DropCard(p, s);
         } catch (...) {
             // Never leave a drag running that no release can end: every later
             // press would be ignored.
             IsDragging = false;
-            EndStep();
+            EndStep(CardMove(s, p));
             throw;
         }
-        EndStep();
+        EndStep(CardMove(s, p));
         // With auto-play on, the sweep inside DropCard has run by now.
         IsDragging = false;
     }
@@ -94,14 +96,16 @@ int TTable::DropPile(int s) const
     const int row = pos.y / RowHeight;
     if (column >= 1 && column <= 4 && row >= 0 && row <= 1)
         return column + 4 * row;
-    return Places[s].Pile;
+    return Now.Places[s].Pile;
 }
 
 void TTable::ReturnHand()
 {
     if (!IsDragging && !LetGoOfKeyCard())
         return;
-    PutCard(Places[Hand.Slot].Pile, Hand.Slot);
+    const int s = Hand.Slot;
+    const int p = Now.Places[s].Pile;
+    PutCard(p, s);
     IsDragging = false;
-    EndStep();
+    EndStep(CardMove(s, p));
 }

@@ -6,6 +6,7 @@
 #include "TableInternal.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 using namespace table_detail;
@@ -30,22 +31,22 @@ bool TTable::CanPut(int p, int s) const
 {
     CheckPile(p);
     CheckSlot(s);
-    if (Counts[p] == 0)
-        return true;
-    const TIdentity card = IdentityOf(s);
-    const TIdentity top = IdentityOf(Top(p));
-    return IsTableau(p) ? FitsOnTableau(card, top) : FitsOnDial(card, top);
+    const std::optional<TIdentity> top =
+        Now.Counts[p] == 0 ? std::nullopt : std::optional<TIdentity>(IdentityOf(Top(p)));
+    return FitsOn(p, IdentityOf(s), top);
 }
 
 // The one dial pile a card can ever go to: the pile holding the card one rank
 // below it in its suit (the King below the Ace). While that card is still in
 // the tableau there is none, and the card belongs where it came from. Whether
-// that card is on top is for CanPut to judge.
+// that card is on top is for CanPut to judge. (An empty hour would take any
+// card too, but only a position laid out by hand has one, and no command of
+// the player's sends a card there.)
 int TTable::ClockPile(int s) const
 {
     const TIdentity before = Predecessor(IdentityOf(s));
     const int q = Deck().SlotOf(before.Suit, before.Rank);
-    return IsDial(Places[q].Pile) ? Places[q].Pile : Places[s].Pile;
+    return IsDial(Now.Places[q].Pile) ? Now.Places[q].Pile : Now.Places[s].Pile;
 }
 
 // s is in the hand. It goes on p if the rules allow, else back to the pile and
@@ -57,7 +58,7 @@ void TTable::DropCard(int p, int s)
         if (IsAuto)
             AutoMove();
     } else {
-        PutCard(Places[s].Pile, s);
+        PutCard(Now.Places[s].Pile, s);
     }
 }
 
@@ -67,7 +68,7 @@ void TTable::CheckClear()
 {
     for (int hour = Hours; hour >= 1; --hour) {
         const int p = DialPile(hour);
-        if (Counts[p] == 0 || !ShowsItsHour(hour, IdentityOf(Top(p))))
+        if (Now.Counts[p] == 0 || !ShowsItsHour(hour, IdentityOf(Top(p))))
             return;
     }
     GameOver(true);
@@ -75,12 +76,15 @@ void TTable::CheckClear()
 
 void TTable::GameOver(bool win)
 {
-    // Giving up during a drag puts the card back before the message shows.
-    ReturnHand();
+    // Giving up during a drag puts the card back before the message shows;
+    // the game's history goes first, the card's return being no step of it.
     ForgetHistory();
+    ReturnHand();
+    if (IsPlaying)
+        View->GameEnding(win);
     if (win)
-        View.MarkWin();
-    View.ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));
+        View->MarkWin();
+    View->ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));
     // The clock runs on while the box is open.
     IsPlaying = false;
 }
@@ -94,9 +98,10 @@ void TTable::AutoMove()
     while (moved) {
         moved = false;
         for (int p = 1; p <= TableauPiles; ++p) {
-            if (Counts[p] == 0)
+            const std::optional<int> k = MovablePosition(p, Now.Counts[p]);
+            if (!k)
                 continue;
-            const int c = Top(p);
+            const int c = Now.Piles[p][*k];
             const int t = ClockPile(c);
             if (t != p && CanPut(t, c)) {
                 TakeCard(p);
@@ -108,25 +113,18 @@ void TTable::AutoMove()
     }
 }
 
-// Moves card s to pile p's anchor in a hundred painted steps, see-through on
-// the way. The card keeps its place in the stacking order, so it passes under
-// cards put after it; the records are not touched.
+// Asks the screen to slide card s to pile p's anchor. The card keeps its place
+// in the stacking order, so it passes under cards put after it; the records are
+// not touched.
 void TTable::SlideCard(int p, int s)
 {
     CheckPile(p);
     const TPoint from = CardPos(s);
+    // The slide counts in unsigned 16-bit coordinates: a card never stands at a
+    // negative one.
     const auto x0 = CheckRange<std::uint16_t>(from.x, 0, UINT16_MAX);
     const auto y0 = CheckRange<std::uint16_t>(from.y, 0, UINT16_MAX);
-    const int dx = Anchors[p].x - x0;
-    const int dy = Anchors[p].y - y0;
-
-    View.SetCardTransparent(s, true);
-    for (int step = 1; step <= SlideSteps; ++step) {
-        // Integer division truncates toward zero, for slides to the left too.
-        View.MoveCard(s, x0 + step * dx / SlideSteps, y0 + step * dy / SlideSteps);
-        View.ShowSlideStep(s);
-    }
-    View.SetCardTransparent(s, false);
+    View->SlideCard(s, {x0, y0}, Anchors[p]);
 }
 
 bool TTable::ToggleAutoMode()
@@ -138,7 +136,7 @@ bool TTable::ToggleAutoMode()
     if (IsAuto) {
         BeginStep();
         AutoMove();
-        EndStep();
+        EndStep({TTableMove::TKind::AutoButton});
         // A sweep that completes the dial during a game wins it at once rather
         // than waiting for the next click on a card.
         if (IsPlaying)

@@ -13,6 +13,15 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A slide is a hundred steps; at step k (1..100) the card has come k
+// hundredths of the way on each axis, the division truncating toward zero (for
+// slides to the left and upwards too), so step 100 ends exactly on to.
+constexpr int SlideSteps = 100;
+constexpr TPoint SlideStep(TPoint from, TPoint to, int step)
+{
+    return {from.x + step * (to.x - from.x) / SlideSteps, from.y + step * (to.y - from.y) / SlideSteps};
+}
+
 class TTableView
 {
 public:
@@ -24,10 +33,12 @@ public:
     virtual void BringToFront(int s) = 0;
     virtual void ShowCard(int s) = 0;
 
-    // The slide: the card is drawn see-through while it moves, and each step
-    // is shown before the next one starts, at the slide's pace.
-    virtual void SetCardTransparent(int s, bool on) = 0;
-    virtual void ShowSlideStep(int s) = 0;
+    // The slide: card s goes from from to to in SlideSteps steps (SlideStep
+    // says where it stands at each), drawn see-through on the way, each step
+    // shown before the next one starts, at the slide's pace; the call returns
+    // once the card stands at to. The card keeps its place in the stacking
+    // order, so it passes under every card raised after it.
+    virtual void SlideCard(int s, TPoint from, TPoint to) = 0;
 
     // The end of a game: a won game turns the time panel fuchsia, then the
     // message is shown modally; the call returns once the player closed it.
@@ -52,6 +63,19 @@ public:
         (void)s;
         (void)on;
     }
+
+    // The game's history, for a record of the game; a view that keeps none
+    // need not take these. Step n (1 = the first) has just been made, and the
+    // table stands as it left it; an undo or a redo has moved the history to
+    // position (the steps done); the game is ending, won or given up, told
+    // before its message shows. A replayed step and GoToStep tell none of
+    // them: what they rebuild is on record already.
+    virtual void StepMade(int n) { (void)n; }
+    virtual void HistoryMoved(int position) { (void)position; }
+    virtual void GameEnding(bool won) { (void)won; }
+    // No step, but a card put back came to the front: the table after
+    // position steps is now the table as it stands.
+    virtual void StackingChanged(int position) { (void)position; }
 };
 
 // A screen that shows nothing: for the programs that play the game without
@@ -62,8 +86,7 @@ public:
     void MoveCard(int, int, int) override {}
     void BringToFront(int) override {}
     void ShowCard(int) override {}
-    void SetCardTransparent(int, bool) override {}
-    void ShowSlideStep(int) override {}
+    void SlideCard(int, TPoint, TPoint) override {}
     void MarkWin() override {}
     void ShowMessage(const std::string&) override {}
 };

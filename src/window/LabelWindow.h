@@ -5,10 +5,11 @@
 // Before it paints again over pixels it has handed over since, it waits for
 // the server to have read them: a round trip, two more wake-ups of the program.
 // The time panel repaints the same few pixels once a second all game long, so
-// on the main window's picture that wait came every second and was most of
-// what a game at rest cost. This window keeps a row of pictures of the label
-// and paints each repaint into the next one in turn, so the wait comes only
-// when the row starts over. The row is small (eight pictures of 145 x 24).
+// on the main window's picture that wait came every second, while a game at
+// rest has little else to do. This window keeps a row of pictures of the
+// label and paints each repaint into the next one in turn, so the wait comes
+// only when the row starts over. The row is small: a few pictures of the
+// label's size.
 //
 // The label stays where the window's design puts it, with its text, colours,
 // font and accessible name, and still takes the mouse; it no longer paints

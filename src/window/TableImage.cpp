@@ -306,10 +306,10 @@ QRect TTableImage::CoveredPart()
     return {mapFrom(window(), Cover->mapTo(window(), hiding.topLeft())), hiding.size()};
 }
 
-TTableImage::THeldRepaints::~THeldRepaints()
+void TTableImage::ReleaseRepaints()
 {
-    if (--Table.Holding == 0)
-        Table.RepaintChanged();
+    if (--Holding == 0)
+        RepaintChanged();
 }
 
 void TTableImage::ToScreenColours(const QRect& part, uchar* out, qsizetype outLine) const

@@ -61,20 +61,11 @@ public:
     // made again at the scale that suits it, keeping what it showed.
     void MatchScreen();
 
-    // Holds the repaints of the changes made while it lives, and asks for one
-    // repaint of them all at its end: the window's wakes stamp many faces at
-    // once.
-    class THeldRepaints
-    {
-    public:
-        explicit THeldRepaints(TTableImage& table) : Table(table) { ++Table.Holding; }
-        ~THeldRepaints();
-        THeldRepaints(const THeldRepaints&) = delete;
-        THeldRepaints& operator=(const THeldRepaints&) = delete;
-
-    private:
-        TTableImage& Table;
-    };
+    // Holds the repaints of the changes made from here on, and asks for one
+    // repaint of them all once every hold is released: the window's wakes
+    // stamp many faces at once. Holds nest.
+    void HoldRepaints() { ++Holding; }
+    void ReleaseRepaints();
 
     // A widget over the table that paints all of its inside (within its frame)
     // itself. While it shows, changes of the picture under it are not
@@ -109,7 +100,7 @@ private:
 
     QImage Image;
     std::vector<QRect> Changed; // not repainted yet
-    int Holding = 0;            // how many THeldRepaints live
+    int Holding = 0;            // holds not yet released
     QPointer<QWidget> Cover;
     QSize CoverProbed;          // the cover's size when it was last looked at
     qreal CoverProbedScale = 0; // ... and the screen's scale

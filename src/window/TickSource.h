@@ -10,8 +10,6 @@
 // generator jumps over them), and only the faces that still show on the table
 // are stamped, found from the last tick backwards.
 
-#include "RandomBelow.h"
-
 #include <chrono>
 #include <cstdint>
 
@@ -48,30 +46,3 @@ TTickSource::TClock::time_point NextWholeSecond(TTickSource::TClock::time_point 
 // Whole milliseconds from now until then, rounded up (a timer set to them
 // never wakes before then); 0 when then has passed.
 int MillisecondsUntil(TTickSource::TClock::time_point then, TTickSource::TClock::time_point now);
-
-// Many draws of the generator as one step, forwards or back: what count calls
-// of RandomBelow do to it (the draws themselves do not depend on the bound
-// asked for), or undo. Made in a few dozen multiplications however many.
-class TDrawJump
-{
-public:
-    static TDrawJump Over(std::uint64_t count);
-    static TDrawJump Back(std::uint64_t count);
-    void Apply(TRandom& random) const { random.Seed = Times * random.Seed + Plus; }
-
-    // A step of the generator is seed -> Times * seed + Plus (mod 2^32), and
-    // so are many steps.
-    std::uint32_t Times = 1;
-    std::uint32_t Plus = 0;
-};
-
-// The generator moved over count draws at once.
-inline void SkipDraws(TRandom& random, std::uint64_t count)
-{
-    TDrawJump::Over(count).Apply(random);
-}
-// The generator moved back by count draws: the state it had count draws ago.
-inline void UndoDraws(TRandom& random, std::uint64_t count)
-{
-    TDrawJump::Back(count).Apply(random);
-}

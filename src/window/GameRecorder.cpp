@@ -1,0 +1,218 @@
+#include "GameRecorder.h"
+
+#include "Deck.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+// What the record writes, told to those who check it (the crash test): off
+// unless asked for.
+Q_LOGGING_CATEGORY(RecordLog, "tovrel.record", QtWarningMsg)
+
+TDeckOrder DeckOrderOf(const TDeck& deck)
+{
+    TDeckOrder order{};
+    for (int s = 0; s < SlotCount; ++s)
+        order[s] = static_cast<std::uint8_t>(deck.Suit(s) * RankCount + deck.Rank(s) - 1);
+    return order;
+}
+
+void ArrangeDeck(TDeck& deck, const TDeckOrder& order)
+{
+    // Slot by slot from the first: each exchange brings the slot its card from
+    // a slot not yet arranged, and leaves the arranged ones alone.
+    for (int s = 0; s < SlotCount; ++s) {
+        const int suit = order[s] / RankCount;
+        const int rank = order[s] % RankCount + 1;
+        const int from = deck.SlotOf(suit, rank);
+        if (from != s)
+            deck.Exchange(s, from);
+    }
+}
+
+QByteArray StateBytes(const TState& state)
+{
+    QByteArray bytes;
+    bytes.reserve(3 * SlotCount);
+    for (const TPlace& place : state.Places) {
+        bytes.append(static_cast<char>(place.Pile));
+        bytes.append(static_cast<char>(place.Pos));
+    }
+    for (const std::uint8_t s : state.Stacking)
+        bytes.append(static_cast<char>(s));
+    return bytes;
+}
+
+TTableMove TableMove(const TStepMove& move)
+{
+    if (move.Kind == TStepMove::TKind::Sweep)
+        return {TTableMove::TKind::AutoButton, 0, 0, true};
+    return {TTableMove::TKind::Card, move.Slot, move.Pile, move.Swept};
+}
+
+TStepMove StoredMove(const TTableMove& move)
+{
+    if (move.Kind == TTableMove::TKind::AutoButton)
+        return {TStepMove::TKind::Sweep, 0, 0, true};
+    return {TStepMove::TKind::Put, static_cast<std::uint8_t>(move.Slot), static_cast<std::uint8_t>(move.To),
+            move.Sweep};
+}
+
+bool PlayBack(TTable& table, const TGameRecord& game)
+{
+    // The kept state: where each card lies (two bytes a card), then the
+    // stacking from the back.
+    constexpr qsizetype Records = 2 * SlotCount;
+    const auto adopt = [&table](const QByteArray& kept) {
+        if (kept.size() != Records + SlotCount || StateBytes(table.State()).left(Records) != kept.left(Records))
+            return false;
+        std::array<std::uint8_t, SlotCount> order{};
+        std::copy(kept.begin() + Records, kept.end(), order.begin());
+        return table.AdoptStacking(order);
+    };
+    if (!game.DealtState.isEmpty() && !adopt(game.DealtState))
+        return false;
+    for (const TStepRecord& step : game.Steps)
+        if (!table.ReplayStep(TableMove(step.Move)) || !adopt(step.State))
+            return false;
+    if (game.Position < 0 || game.Position > table.HistoryLength())
+        return false;
+    table.GoToStep(game.Position);
+    return true;
+}
+
+TGameRecorder::TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell)
+    : Table(table), Store(std::move(path)), Seconds(std::move(seconds)), Tell(std::move(tell))
+{
+}
+
+void TGameRecorder::GameDealt(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number)
+{
+    Log("committing", QStringLiteral("new"));
+    // A new game is the player's no to the game a resume would have offered.
+    Store.Decline();
+    Current = Store.BeginGame(deck, dealt, number, QDateTime::currentDateTimeUtc());
+    if (Current)
+        Log("committed", QString::number(*Current));
+    Flush();
+}
+
+void TGameRecorder::StepMade(int n)
+{
+    if (!Current)
+        return;
+    Log("committing", QString::number(*Current));
+    if (Store.AddStep(*Current, n, StoredMove(Table.StepMove(n)), StateBytes(Table.State()), Seconds()))
+        Log("committed", QString::number(*Current));
+    Flush();
+}
+
+void TGameRecorder::HistoryMoved(int position)
+{
+    if (!Current)
+        return;
+    Log("committing", QString::number(*Current));
+    if (Store.SetPosition(*Current, position, Seconds()))
+        Log("committed", QString::number(*Current));
+    Flush();
+}
+
+void TGameRecorder::StackingChanged(int position)
+{
+    if (!Current)
+        return;
+    Log("committing", QString::number(*Current));
+    if (Store.SetState(*Current, position, StateBytes(Table.State())))
+        Log("committed", QString::number(*Current));
+    Flush();
+}
+
+void TGameRecorder::AutoPlaySet(bool on)
+{
+    if (Current)
+        Store.SetAuto(*Current, on);
+    Flush();
+}
+
+void TGameRecorder::HintAsked()
+{
+    if (Current)
+        Store.MarkHintUsed(*Current);
+    Flush();
+}
+
+void TGameRecorder::GameEnded(bool won)
+{
+    if (Current)
+        Store.EndGame(*Current, won, Seconds(), QDateTime::currentDateTimeUtc());
+    Current.reset();
+    Flush();
+}
+
+void TGameRecorder::Quit()
+{
+    if (Current) {
+        Store.SetSeconds(*Current, Seconds());
+        Store.Release(*Current);
+    }
+    Current.reset();
+    // No box is shown any more: what could not be written stays untold.
+    Store.TakeMessage();
+}
+
+bool TGameRecorder::CanResume()
+{
+    const bool can = Store.HasResumable();
+    Flush();
+    return can;
+}
+
+std::optional<TGameRecord> TGameRecorder::TakeResumable()
+{
+    std::optional<TGameRecord> game;
+    while ((game = Store.ClaimResumable()) && !Replays(*game)) {
+        Store.MarkUnplayable(game->Id);
+        Store.Release(game->Id);
+    }
+    Flush();
+    return game;
+}
+
+void TGameRecorder::Resumed(const TGameRecord& game)
+{
+    // This program's game now: the one it was playing before, if any, is over
+    // for the record as for the table (left unfinished, no longer offered).
+    if (Current && *Current != game.Id)
+        Store.Leave(*Current);
+    Current = game.Id;
+    Log("resumed", QString::number(game.Id));
+    Flush();
+}
+
+bool TGameRecorder::Replays(const TGameRecord& game)
+{
+    TDeck deck;
+    deck.ResetIdentities();
+    ArrangeDeck(deck, game.Deck);
+    TNoView nowhere;
+    TTable table(nowhere);
+    table.InitLayout();
+    table.SetTrump(&deck);
+    table.DealAndPlay();
+    return PlayBack(table, game);
+}
+
+void TGameRecorder::Flush()
+{
+    if (const QString text = Store.TakeMessage(); !text.isEmpty() && Tell)
+        Tell(text);
+}
+
+void TGameRecorder::Log(const char* what, const QString& game) const
+{
+    // The table as it stands, which is what the record now keeps.
+    qCInfo(RecordLog).noquote() << what << game << Table.HistoryPosition() << Table.HistoryLength()
+                                << StateBytes(Table.State()).toHex();
+}

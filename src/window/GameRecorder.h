@@ -1,0 +1,91 @@
+#pragma once
+// The record of the games played, seen from the window: the go-between from the
+// table to the store. It hands the store each step of the table's history as it
+// is made (and each undo and redo), the time on the panel, auto-play, a hint
+// asked for and how the game ended; and it takes an unfinished game up again:
+// its deck dealt and its steps played through the same rules, each checked
+// against the table the record kept, before the real table is touched. Needs
+// no display.
+
+#include "GameRecord.h"
+#include "Store.h"
+#include "Table.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TDeck;
+
+// The identity code of each slot of the deck, as the record keeps it.
+TDeckOrder DeckOrderOf(const TDeck& deck);
+// Gives the deck this order, slot by slot, by exchanges alone.
+void ArrangeDeck(TDeck& deck, const TDeckOrder& order);
+// The table as the record keeps it after each step: where each card lies and
+// which card lies over which.
+QByteArray StateBytes(const TState& state);
+TTableMove TableMove(const TStepMove& move);
+TStepMove StoredMove(const TTableMove& move);
+// Plays a game's record on a table dealt from the game's deck and in play:
+// each step through the same rules that made it, each leading to the cards the
+// record kept, which card lies over which taken from the record (a card put
+// back between two steps comes to the front, and no step says so); then goes
+// back to the game's position. Tells the view nothing. False, with the table
+// left somewhere along the way, when a step is refused or leads elsewhere.
+bool PlayBack(TTable& table, const TGameRecord& game);
+
+class TGameRecorder
+{
+public:
+    // The seconds the time panel shows now.
+    using TSeconds = std::function<int()>;
+    // Something the player must be told (the record could not be read or
+    // written); the window shows it once the command at hand is over.
+    using TTell = std::function<void(const QString& text)>;
+
+    TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell);
+
+    // A game is dealt from this deck order (the order before the deal).
+    void GameDealt(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number = std::nullopt);
+    // The table made step n: it stands after it, n steps kept.
+    void StepMade(int n);
+    // An undo or a redo: the table stands after position steps.
+    void HistoryMoved(int position);
+    // No step, but a card put back came to the front.
+    void StackingChanged(int position);
+    void AutoPlaySet(bool on);
+    void HintAsked();
+    // Before the end message shows.
+    void GameEnded(bool won);
+    // The program ends: the time shown is kept, and an unfinished game stays
+    // there to be resumed.
+    void Quit();
+
+    // There is a game to resume (looks without taking it).
+    bool CanResume();
+    // The most recent unfinished game no running program plays, taken for
+    // this program and checked by playing it through: one whose steps the
+    // rules refuse, or that leads to another table than the one kept, is
+    // reported and never offered again, and the next is looked at.
+    std::optional<TGameRecord> TakeResumable();
+    // The table now plays game, as it stood.
+    void Resumed(const TGameRecord& game);
+
+    // Plays a game's steps on a table of its own and a deck of its own: true
+    // when every step is taken by the rules and leaves the table the record
+    // kept, and its position is among them.
+    static bool Replays(const TGameRecord& game);
+
+private:
+    // Passes on what the store has to tell.
+    void Flush();
+    void Log(const char* what, const QString& game) const;
+
+    const TTable& Table;
+    TStore Store;
+    TSeconds Seconds;
+    TTell Tell;
+    std::optional<qint64> Current; // the game on the table, while it is recorded
+};

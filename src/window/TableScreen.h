@@ -1,0 +1,130 @@
+#pragma once
+// The table on screen: the deck's 52 card widgets on the table picture, and
+// what the game shows through TTableView there (cards moved, raised, shown and
+// slid, the end of a game, and where each card lies, in words, for a screen
+// reader); the faces that idle time scatters over the picture; and the hint's
+// frames over the cards.
+
+#include "RandomBelow.h"
+#include "TableView.h"
+#include "Trump.h"
+#include "WakeScheduler.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class THintFrame;
+class TPaceReport;
+class TTableImage;
+class TTimePanel;
+
+// A slide is SlideSteps steps. Plain repaints are so fast that a slide would be
+// over before the eye sees it, so the steps keep a beat of this long: a slide
+// then lasts about 0.2 s.
+constexpr std::chrono::microseconds SlideStepPause{2000};
+
+class TTableScreen : public TTableView, public TWakeScheduler::TScatter
+{
+public:
+    // What the screen tells the window: the mouse on a card (every button
+    // alike), the deck made, a message closed; and the game's history as the
+    // table tells it (a step made, an undo or a redo, the game's end), for the
+    // record of the game.
+    struct THooks {
+        TCard::TButtonHandler CardMouseDown;
+        TCard::TButtonHandler CardMouseUp;
+        TCard::TMoveHandler CardMouseMove;
+        std::function<void(TTrump& deck)> DeckMade;
+        std::function<void()> MessageClosed;
+        std::function<void(int n)> StepMade;
+        std::function<void(int position)> HistoryMoved;
+        std::function<void(bool won)> GameEnding;
+        std::function<void(int position)> StackingChanged;
+    };
+
+    // window: whose client area the faces are scattered over, and whose being
+    // seen paces the slides; table: the picture the cards lie on; the panel
+    // marks a win; every scattered face is drawn from random; slides are
+    // reported to pace.
+    TTableScreen(QWidget& window, TTableImage& table, TTimePanel& panel, TRandom& random, TPaceReport& pace,
+                 THooks hooks);
+
+    // The deck and its cards: none until the first idle tick or the first deal.
+    TTrump* Deck() const { return Trump.get(); }
+    // The deck, made now if it was not yet.
+    TTrump& MakeDeck();
+    THintFrame& Hint() const { return *HintFrame; }
+
+    // The table can be seen: its window is shown, not minimised, and exposed.
+    bool OnScreen() const;
+    // The window went to another screen: the table and the faces are drawn
+    // again for its magnification.
+    void MatchScreen();
+
+    // The least time between two steps of a slide (SlideStepPause; zero paints
+    // the steps as fast as they come).
+    void SetSlidePause(std::chrono::microseconds pause) { SlidePause = pause; }
+    // Called with the card and the step (1 to SlideSteps) once each step of a
+    // slide has been shown, or passed unseen; none when empty.
+    void WatchSlides(std::function<void(int s, int step)> watcher) { SlideWatcher = std::move(watcher); }
+
+    // --- the game's view of the screen -----------------------------------------
+    void MoveCard(int s, int left, int top) override;
+    void BringToFront(int s) override;
+    void ShowCard(int s) override;
+    void SlideCard(int s, TPoint from, TPoint to) override;
+    void MarkWin() override;
+    void ShowMessage(const std::string& text) override;
+    void DescribePlace(int s, int p, int depth) override;
+    void MarkHeld(int s, bool on) override;
+    void StepMade(int n) override;
+    void HistoryMoved(int position) override;
+    void GameEnding(bool won) override;
+    void StackingChanged(int position) override;
+
+    // --- the idle scatter --------------------------------------------------------
+    void ReadyScatter() override;
+    void ScatterFace() override;
+    std::int64_t ScatterBehind(std::int64_t count) override;
+    void HoldRepaints() override;
+    void ReleaseRepaints() override;
+
+private:
+    // Where a scattered face lands (its top-left corner) and which it is.
+    struct TFaceDraw {
+        int X = 0;
+        int Y = 0;
+        int Face = 0;
+    };
+    // The draws of one idle tick, in their order.
+    TFaceDraw DrawFace(TRandom& random) const;
+    TCard* Card(int s) const;
+    // One step of a slide shown at the slide's pace; false when nobody could
+    // see it, which then takes no time.
+    bool ShowSlideStep(TCard& card);
+    // The table grows with the cards shown on it, so that scroll bars come up
+    // when a card put on a pile reaches past the visible table.
+    void FitTableToCards();
+    void DescribeCard(int s);
+
+    QWidget& Window;
+    TTableImage& Image;
+    TTimePanel& Panel;
+    TRandom& Random;
+    TPaceReport& Pace;
+    THooks Hooks;
+    std::unique_ptr<TTrump> Trump;
+    THintFrame* HintFrame = nullptr;
+
+    std::chrono::microseconds SlidePause = SlideStepPause;
+    std::chrono::steady_clock::time_point NextSlideStep{}; // when the next step of a slide may start
+    std::function<void(int s, int step)> SlideWatcher;
+
+    std::array<QString, SlotCount> PlaceText; // where each card lies, in words
+};
