@@ -134,10 +134,12 @@ trap 'exit 143' TERM
 
 # --- the programs ---------------------------------------------------------------
 
-if [ ! -x "$game" ] || [ ! -x "$facts_program" ]; then
+store_program=build/bench/tovrel_store_commit
+if [ ! -x "$game" ] || [ ! -x "$facts_program" ] || [ ! -x "$store_program" ]; then
   [ "$game" = build/TovrelP ] || [ -x "$game" ] || die "$game does not exist"
-  note "building the game and its facts into build/"
-  { cmake -S . -B build -G Ninja && cmake --build build --target TovrelP tovrel_facts; } >"$work/build.log" 2>&1 ||
+  note "building the game, its facts and the record's benchmark into build/"
+  { cmake -S . -B build -G Ninja && cmake --build build --target TovrelP tovrel_facts tovrel_store_commit; } \
+    >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; die "the game did not build"; }
 fi
 for program in "$game" ${before:+"$before"}; do
@@ -180,6 +182,9 @@ pids+=("$xvfb")
 unset QT_MESSAGE_PATTERN
 export XDG_RUNTIME_DIR="$work/runtime" # else Qt makes /tmp/runtime-$USER
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The games the benchmark plays go to a record of its own, not the player's;
+# a fresh one for each launch, as on a first start.
+export XDG_DATA_HOME="$work/data"
 export QT_LOGGING_RULES="tovrel.perf.info=true"
 
 stamp() {
@@ -198,6 +203,7 @@ sleep 0.5 # xev selecting its events; the warm-up launches check that it sees ma
 launch() {
   local program=$1 errors=$2 before_lines t0 i
   before_lines=$(wc -l <"$work/map.log")
+  rm -rf "$XDG_DATA_HOME"
   t0=$EPOCHREALTIME
   "$program" >/dev/null 2>"$errors" &
   Pid=$!
@@ -495,3 +501,12 @@ for ((r = 0; r < rounds; r++)); do
   done
   echo "$row"
 done
+
+# --- the record of games -------------------------------------------------------------
+# How long a step takes to commit to the record (in a folder beside the player's
+# data folder, so on the same file system), and the first game's, which makes
+# the file.
+echo
+echo "The record of games:"
+echo
+"$store_program" | sed 's/^/    /'

@@ -12,3 +12,13 @@ add_test(NAME system_realwindow_2x
           env TOVREL_GAME=$<TARGET_FILE:TovrelP> $<TARGET_FILE:system_realwindow_test>)
 set_tests_properties(system_realwindow_2x PROPERTIES
   ENVIRONMENT "TOVREL_SCALE=2" SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# The real game killed with SIGKILL at random moments, started again and its
+# game resumed: the table must be the last one its record committed. A short
+# run here; scripts/crash-soak.sh runs a long one. The seed is printed.
+add_test(NAME system_crash COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_crash.sh $<TARGET_FILE:TovrelP> 15)
+set_tests_properties(system_crash PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+# The real game with a record it cannot write: a disk that fills up, a data
+# folder that cannot be made, one it may not write.
+add_test(NAME system_record_disk COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_record_disk.sh $<TARGET_FILE:TovrelP>)
+set_tests_properties(system_record_disk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

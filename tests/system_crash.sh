@@ -74,8 +74,10 @@ random_key() {
   fi
 }
 
-# The last line of the log that begins with word, or nothing.
-last_line() { grep -E "^$1 " "$2" | tail -n1; }
+# The record's lines of the log (Qt puts the category before each).
+record_lines() { sed -n 's/^tovrel\.record: //p' "$1"; }
+# The last of them that begins with word, or nothing.
+last_line() { record_lines "$2" | grep -E "^$1 " | tail -n1; }
 
 expected="" # the game, position, length and state the next resume must show
 resumes=0
@@ -96,7 +98,7 @@ for ((round = 1; round <= kills; ++round)); do
   if [ -n "$expected" ]; then
     xdotool key --window "$window" ctrl+r
     for _ in $(seq 100); do
-      grep -q '^resumed ' "$log" && break
+      record_lines "$log" | grep -q '^resumed ' && break
       sleep 0.05
     done
     resumed=$(last_line resumed "$log")
@@ -122,7 +124,12 @@ for ((round = 1; round <= kills; ++round)); do
   ) &
   keys_pid=$!
   sleep "$((RANDOM % 2)).$((RANDOM % 10))$((RANDOM % 10))"
-  kill -9 "$game_pid"
+  if ! kill -9 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    echo "round $round: the game ended by itself (status $?) before it was killed:"
+    tail -n 20 "$log"
+    exit 1
+  fi
   wait "$game_pid" 2>/dev/null
   game_pid=""
   stop_processes "$keys_pid"
@@ -139,18 +146,39 @@ for ((round = 1; round <= kills; ++round)); do
   committing=${committing#committing }
   # A write begun after the last one that finished may have been committed
   # before the kill.
-  after_last=$(grep -E '^(committing|committed) ' "$log" | tail -n1)
-  if [ -n "$committed" ] && [ "$held" = "$(cut -d' ' -f1-3 <<<"$committed")" ]; then
-    expected=$committed
-  elif [[ $after_last == committing* ]] && [ -n "$held" ] &&
-    [ "$(cut -d' ' -f2-3 <<<"$held")" = "$(cut -d' ' -f2-3 <<<"$committing")" ]; then
-    # The game's number of a new game is the record's.
-    expected="$(cut -d' ' -f1 <<<"$held") $(cut -d' ' -f2- <<<"$committing")"
-  elif [ -z "$committed" ] && [ -z "$committing" ]; then
+  after_last=$(record_lines "$log" | grep -E '^(committing|committed) ' | tail -n1)
+  [[ $after_last == committing* ]] || committing=""
+  # The table the record keeps where its newest game stands: the state of the
+  # step at the position, or as dealt (empty while no card put back changed
+  # it), in the log's lower-case hex.
+  kept=""
+  if [ -n "$held" ]; then
+    kept=$(sqlite3 "$db" "SELECT CASE WHEN position = 0 THEN hex(dealt_state) ELSE
+      (SELECT hex(state) FROM step WHERE step.game = game.id AND step.n = game.position) END
+      FROM game WHERE id = ${held%% *}" 2>>"$work/sqlite.err" | tr 'A-F' 'a-f')
+  fi
+  # A line the record holds: the same game (a new game's number is the
+  # record's), position and steps, and, where the record keeps the state, the
+  # same state.
+  holds() {
+    local line=$1 game=${1%% *}
+    [ -n "$line" ] || return 1
+    [ "$game" = new ] && line="${held%% *} ${line#* }"
+    [ "$(cut -d' ' -f1-3 <<<"$line")" = "$held" ] || return 1
+    [ -z "$kept" ] || [ "$(cut -d' ' -f4 <<<"$line")" = "$kept" ] || return 1
+    echo "$line"
+  }
+  if [ -n "$kept" ] && now=$(holds "$committing"); then
+    expected=$now
+  elif now=$(holds "$committed"); then
+    expected=$now
+  elif now=$(holds "$committing"); then
+    expected=$now
+  elif [ -z "$committed" ] && [ -z "$committing" ] && [ -z "$after_last" ]; then
     : # killed before it wrote anything: the record is as the last round left it
   else
     lost=$((lost + 1))
-    echo "round $round: the record holds «$held»; the last committed was «$committed», the last begun «$committing»"
+    echo "round $round: the record holds «$held» «$kept»; the last committed was «$committed», the last begun «$committing»"
     cat "$work/sqlite.err"
     expected=""
   fi

@@ -718,7 +718,11 @@ struct TTally {
     int DealsFromKeysWithACardInHand = 0;
     int HintsShown = 0;
     std::size_t LongestUndoChain = 0; // undos that acted with nothing changed in between
+    int Restarts = 0;                 // games quit and resumed
 };
+
+// How often the soak quits in the middle of a game and resumes it.
+constexpr std::uint64_t RestartEvery = 1500;
 
 TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
 {
@@ -878,6 +882,34 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         // At every window size.
         ASSERT_EQ(boxes.ErrorBoxes(), errorsBefore) << "error box \"" << boxes.Seen.back().Text << "\" at "
                                                     << form.width() << "x" << form.height() << ": " << replay();
+
+        // Now and then the player quits in the middle of a game and takes it
+        // up again: closing the window lets the record go, and the resume
+        // lays out the game from the record alone, which must be the game as
+        // it stood, undo and redo included.
+        if (i % RestartEvery == 0 && table.Playing() && hand.Empty() && QGuiApplication::mouseButtons() == 0 &&
+            QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr) {
+            const TState before = table.State();
+            const int position = table.HistoryPosition();
+            const int length = table.HistoryLength();
+            const bool autoPlay = table.AutoMode();
+            form.close();
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << replay();
+            ASSERT_TRUE(TFormSeam{form}.CanResume()) << "the game quit is not there to resume: " << replay();
+            TFormSeam{form}.ResumeAction()->trigger();
+            ASSERT_FALSE(TFormSeam{form}.CanResume()) << "the resume did not take the game: " << replay();
+            ASSERT_TRUE(table.Playing()) << replay();
+            ASSERT_TRUE(table.State() == before) << "the resumed game is not the game quit: " << replay();
+            ASSERT_EQ(table.HistoryPosition(), position) << replay();
+            ASSERT_EQ(table.HistoryLength(), length) << replay();
+            ASSERT_EQ(table.AutoMode(), autoPlay) << replay();
+            ASSERT_EQ(ScreenFault(form, dealt), "") << "after the resume: " << replay();
+            ++tally.Restarts;
+            undone.clear();
+            soak.Owed = 0;
+        }
     }
     qApp->removeEventFilter(&trace);
 
@@ -905,7 +937,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
               << " enabled entries clicked (" << soak.EntriesActed << " acted); " << soak.Hints << " hints asked ("
               << tally.HintsShown << " shown), "
               << std::chrono::duration_cast<std::chrono::milliseconds>(soak.HintTime).count()
-              << " ms in hints; the window activated again " << soak.Reactivations << " times" << std::endl;
+              << " ms in hints; the window activated again " << soak.Reactivations << " times; " << tally.Restarts
+              << " games quit and resumed" << std::endl;
     EXPECT_TRUE(dealt) << "the stream never started a game";
     EXPECT_GT(endMessages, 0) << "the stream never ended a game";
     EXPECT_GT(soak.KeysDuringDrags, 0) << "the stream never pressed a button from the keyboard during a drag";
@@ -917,6 +950,7 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
     EXPECT_GT(tally.UndoRedoDuringKeyHolds, 0) << "the stream never took a move back while the keys held a card";
     EXPECT_GT(tally.UndoRedoPairs, 0) << "the stream never redid a move right after taking it back";
     EXPECT_GT(tally.LongestUndoChain, 1u) << "the stream never took two moves back in a row";
+    EXPECT_GT(tally.Restarts, 0) << "the stream never quit a game and resumed it";
     EXPECT_GT(soak.EntriesClicked, 0) << "the stream never picked an entry of the table's menu";
     EXPECT_EQ(soak.EntriesActed, soak.EntriesClicked) << "an enabled entry of the table's menu, clicked, did nothing";
     EXPECT_GT(tally.HintsShown, 0) << "the stream never saw a hint";

@@ -119,6 +119,9 @@ TApplication::TApplication(int& argc, char** argv) : TStartupGuard(), QApplicati
     // The desktop entry the game is installed with: Wayland desktops find the
     // window's name and icon through it.
     setDesktopFileName(QStringLiteral("org.tovrel.TovrelP"));
+    // The player's data folder is named after the game, whatever its program
+    // file is called: a copy under another name finds the same record.
+    setApplicationName(QStringLiteral("TovrelP"));
     // For desktops that take the icon from the window (X11).
     QIcon icon;
     for (const char* size : {"48x48", "128x128"})

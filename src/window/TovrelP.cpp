@@ -3,8 +3,13 @@
 #include "TovrelApp.h"
 #include "TovrelU.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A record file grown past the size the system allows this program (ulimit
+    // -f) must fail its write, which the record reports, not end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     TApplication app(argc, argv);
     TFormClock FormClock;
     FormClock.show();
