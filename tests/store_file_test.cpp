@@ -14,10 +14,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimeZone>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <latch>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -457,10 +459,14 @@ TEST(StoreFile, TwoConnectionsWritingAtOnceLoseNothing)
             w.Recorded += store.AddStep(*w.Id, n, MoveOf(n), StateOf(1000 * k + n), n) ? 1 : 0;
         w.Message = store.TakeMessage();
     };
-    std::thread a(write, 0);
-    std::thread b(write, 1);
-    a.join();
-    b.join();
+    // Qt's threads, not bare ones: Qt keeps data for every thread that uses
+    // it, and frees it at the end only for its own.
+    const std::unique_ptr<QThread> a(QThread::create(write, 0));
+    const std::unique_ptr<QThread> b(QThread::create(write, 1));
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(writers[k].Id);

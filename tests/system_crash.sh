@@ -96,10 +96,14 @@ for ((round = 1; round <= kills; ++round)); do
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
 
   if [ -n "$expected" ]; then
-    xdotool key --window "$window" ctrl+r
-    for _ in $(seq 100); do
-      record_lines "$log" | grep -q '^resumed ' && break
-      sleep 0.05
+    # Ctrl+R works once the window is active: on a loaded machine the first
+    # press may come before it is, so it is pressed again after a while.
+    for _ in 1 2 3; do
+      xdotool key --window "$window" ctrl+r
+      for _ in $(seq 60); do
+        record_lines "$log" | grep -q '^resumed ' && break 2
+        sleep 0.05
+      done
     done
     resumed=$(last_line resumed "$log")
     resumes=$((resumes + 1))
