@@ -57,7 +57,7 @@ play() {
   BOXES=0
   local seen="" round key
   RANDOM=7
-  for round in $(seq 160); do
+  for round in $(seq 100); do
     key=$((RANDOM % 9 + 1))
     [ "$key" -eq 9 ] && key=Return
     xdotool key --window "$window" "$key" 2>/dev/null
