@@ -23,14 +23,9 @@ seed=${3:-$(date +%s)}
 echo "seed $seed (replay: $0 $game $kills $seed)"
 RANDOM=$seed
 
-for tool in Xvfb xdotool sqlite3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed."
-    exit 77
-  fi
-done
-
 here=$(dirname "$0")
+. "$here/xvfb.sh"
+require_tools Xvfb xdotool sqlite3
 work=$(mktemp -d)
 XVFB_PID=""
 game_pid=""
@@ -44,7 +39,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. "$here/xvfb.sh"
 if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
   cat "$work/xvfb.out"
   echo "SKIPPED: no X server could be started."

@@ -8,20 +8,15 @@
 #   usage: system_record_disk.sh GAME
 set -u
 game=${1:?usage: system_record_disk.sh GAME}
-for tool in Xvfb xdotool sqlite3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed."
-    exit 77
-  fi
-done
 here=$(dirname "$0")
+. "$here/xvfb.sh"
+require_tools Xvfb xdotool sqlite3
 work=$(mktemp -d)
 chmod 755 "$work"
 XVFB_PID=""
 game_pid=""
 . "$here/processes.sh"
 trap 'stop_processes "$game_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-. "$here/xvfb.sh"
 if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
   cat "$work/xvfb.out"
   echo "SKIPPED: no X server could be started."

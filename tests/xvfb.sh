@@ -6,6 +6,19 @@
 # DISPLAY and XVFB_PID, and keeps Qt off any other platform. Returns 1, with the
 # server's log on stdout, when no server could be started, and 2 when its dpi
 # could not be set; the caller stops the server (kill "$XVFB_PID").
+# Ends the script as skipped (ctest: 77), naming the tool, unless every tool
+# given is installed.
+#   require_tools TOOL...
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed."
+      exit 77
+    fi
+  done
+}
+
 start_xvfb() {
   local work=$1 scale=${2:-1}
   # -noreset: the server keeps its resources (Xft.dpi) when xrdb disconnects.

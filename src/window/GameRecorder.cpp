@@ -101,31 +101,29 @@ void TGameRecorder::GameDealt(const TDeckOrder& deck, TDealt dealt, std::optiona
 
 void TGameRecorder::StepMade(int n)
 {
-    if (!Current)
-        return;
-    Log("committing", QString::number(*Current));
-    if (Store.AddStep(*Current, n, StoredMove(Table.StepMove(n)), StateBytes(Table.State()), Seconds()))
-        Log("committed", QString::number(*Current));
-    Flush();
+    Commit([&](qint64 id) {
+        return Store.AddStep(id, n, StoredMove(Table.StepMove(n)), StateBytes(Table.State()), Seconds());
+    });
 }
 
 void TGameRecorder::HistoryMoved(int position)
 {
-    if (!Current)
-        return;
-    Log("committing", QString::number(*Current));
-    if (Store.SetPosition(*Current, position, Seconds()))
-        Log("committed", QString::number(*Current));
-    Flush();
+    Commit([&](qint64 id) { return Store.SetPosition(id, position, Seconds()); });
 }
 
 void TGameRecorder::StackingChanged(int position)
 {
+    Commit([&](qint64 id) { return Store.SetState(id, position, StateBytes(Table.State())); });
+}
+
+void TGameRecorder::Commit(const std::function<bool(qint64 game)>& write)
+{
     if (!Current)
         return;
-    Log("committing", QString::number(*Current));
-    if (Store.SetState(*Current, position, StateBytes(Table.State())))
-        Log("committed", QString::number(*Current));
+    const QString game = QString::number(*Current);
+    Log("committing", game);
+    if (write(*Current))
+        Log("committed", game);
     Flush();
 }
 

@@ -79,6 +79,9 @@ public:
     static bool Replays(const TGameRecord& game);
 
 private:
+    // One write that changes the table the record keeps for the game on the
+    // table, told before and after it is committed (tovrel.record).
+    void Commit(const std::function<bool(qint64 game)>& write);
     // Passes on what the store has to tell.
     void Flush();
     void Log(const char* what, const QString& game) const;
