@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +99,39 @@ TEST(Deck, FreshDeckIsSorted)
     ASSERT_EQ(deck.Drawn.size(), 52u);
     EXPECT_EQ(deck.Drawn.front(), 0);
     EXPECT_EQ(deck.Drawn.back(), 51);
+}
+
+TEST(Deck, ArrangeGivesEachSlotItsCardAndRefusesAnOrderThatIsNoDeck)
+{
+    // The order a shuffle left in another deck, given to a sorted one.
+    TDeck shuffled;
+    shuffled.ResetIdentities();
+    TRandom random;
+    shuffled.Shuffle(random);
+    std::array<TIdentity, SlotCount> order{};
+    for (int s = 0; s < SlotCount; ++s)
+        order[s] = shuffled.Identity(s);
+
+    TRecordingDeck deck;
+    deck.ResetIdentities();
+    deck.Drawn.clear();
+    deck.Arrange(order);
+    for (int s = 0; s < SlotCount; ++s)
+        EXPECT_EQ(deck.Identity(s), order[s]) << "slot " << s;
+    ExpectInvariant(deck);
+    EXPECT_FALSE(deck.Drawn.empty()) << "every changed face is announced";
+    deck.Drawn.clear();
+    deck.Arrange(order);
+    EXPECT_TRUE(deck.Drawn.empty()) << "arranged already: nothing to exchange";
+
+    // A card twice, or no card: refused before anything changes.
+    for (const TIdentity bad : {order[1], TIdentity{4, 1}, TIdentity{0, 14}}) {
+        std::array<TIdentity, SlotCount> wrong = order;
+        wrong[0] = bad;
+        EXPECT_THROW(deck.Arrange(wrong), ERangeError);
+        EXPECT_TRUE(deck.Drawn.empty());
+        EXPECT_EQ(deck.Identity(0), order[0]);
+    }
 }
 
 TEST(Deck, ExchangeSwapsIdentitiesAndRedrawsBothInOrder)

@@ -19,6 +19,22 @@ int CheckRank(int rank)
 }
 } // namespace
 
+void TDeck::Arrange(const std::array<TIdentity, SlotCount>& order)
+{
+    std::array<bool, SlotCount> seen{};
+    for (const TIdentity id : order) {
+        const int code = CheckSuit(id.Suit) * RankCount + CheckRank(id.Rank) - 1;
+        if (seen[code])
+            throw ERangeError();
+        seen[code] = true;
+    }
+    // Each exchange brings a slot its card from a slot not yet arranged, and
+    // leaves the arranged ones alone.
+    for (int s = 0; s < SlotCount; ++s)
+        if (const int from = SlotOf(order[s].Suit, order[s].Rank); from != s)
+            Exchange(s, from);
+}
+
 void TDeck::ResetIdentities()
 {
     for (int i = 0; i < SlotCount; ++i) {

@@ -37,6 +37,11 @@ public:
     // 0 .. n. Draws 51 numbers from random.
     void Shuffle(TRandom& random);
 
+    // Gives slot i the identity order[i], by exchanges alone (each announced as
+    // Exchange does), slot by slot from the first. order holds every identity
+    // once; the deck is left as it was otherwise (a range error).
+    void Arrange(const std::array<TIdentity, SlotCount>& order);
+
     std::uint8_t Suit(int slot) const;
     std::uint8_t Rank(int slot) const;
     TIdentity Identity(int slot) const;

@@ -21,15 +21,10 @@ TDeckOrder DeckOrderOf(const TDeck& deck)
 
 void ArrangeDeck(TDeck& deck, const TDeckOrder& order)
 {
-    // Slot by slot from the first: each exchange brings the slot its card from
-    // a slot not yet arranged, and leaves the arranged ones alone.
-    for (int s = 0; s < SlotCount; ++s) {
-        const int suit = order[s] / RankCount;
-        const int rank = order[s] % RankCount + 1;
-        const int from = deck.SlotOf(suit, rank);
-        if (from != s)
-            deck.Exchange(s, from);
-    }
+    std::array<TIdentity, SlotCount> ids{};
+    for (int s = 0; s < SlotCount; ++s)
+        ids[s] = {static_cast<std::uint8_t>(order[s] / RankCount), static_cast<std::uint8_t>(order[s] % RankCount + 1)};
+    deck.Arrange(ids);
 }
 
 QByteArray StateBytes(const TState& state)

@@ -184,14 +184,24 @@ void TTableScreen::MarkWin()
 void TTableScreen::ShowMessage(const std::string& text)
 {
     // The game spaces its messages with carriage returns; here they are line
-    // breaks. Without a parent the box opens in the middle of the screen.
+    // breaks.
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    TCentredBox box(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), shown,
-                    QMessageBox::Ok);
-    box.exec();
+    ShowBox(QMessageBox::NoIcon, shown);
     if (Hooks.MessageClosed)
         Hooks.MessageClosed();
+}
+
+void TTableScreen::Warn(const QString& text)
+{
+    ShowBox(QMessageBox::Warning, text);
+}
+
+void TTableScreen::ShowBox(QMessageBox::Icon icon, const QString& text)
+{
+    // The program's title, one OK button, and the middle of the screen.
+    TCentredBox box(icon, ApplicationTitle(QCoreApplication::applicationFilePath()), text, QMessageBox::Ok);
+    box.exec();
 }
 
 void TTableScreen::StepMade(int n)

@@ -10,6 +10,7 @@
 #include "Trump.h"
 #include "WakeScheduler.h"
 
+#include <QMessageBox>
 #include <QString>
 
 #include <array>
@@ -81,6 +82,9 @@ public:
     void SlideCard(int s, TPoint from, TPoint to) override;
     void MarkWin() override;
     void ShowMessage(const std::string& text) override;
+    // A warning of the window's own (the record could not be read or
+    // written), in a box like the game's messages; the game goes on as it was.
+    void Warn(const QString& text);
     void DescribePlace(int s, int p, int depth) override;
     void MarkHeld(int s, bool on) override;
     void StepMade(int n) override;
@@ -105,6 +109,8 @@ private:
     // The draws of one idle tick, in their order.
     TFaceDraw DrawFace(TRandom& random) const;
     TCard* Card(int s) const;
+    // A modal box of the program's, in the middle of the screen.
+    void ShowBox(QMessageBox::Icon icon, const QString& text);
     // One step of a slide shown at the slide's pace; false when nobody could
     // see it, which then takes no time.
     bool ShowSlideStep(TCard& card);

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -188,7 +187,8 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
     // so that 「ゲーム開始」 deals it again as it would have.
     if (resumed != nullptr)
         ArrangeDeck(deck, resumed->Deck);
-    const TDeckOrder order = DeckOrderOf(deck);
+    // The order the deal is made from, for the record of a new game.
+    const TDeckOrder order = resumed == nullptr ? DeckOrderOf(deck) : resumed->Deck;
     DrawTable();
     Table->DealAndPlay();
     if (resumed != nullptr) {
@@ -441,11 +441,7 @@ void TFormClock::ResumeClick()
 void TFormClock::TellRecord(const QString& text)
 {
     // Told from inside a move or a deal: the box waits until that is over.
-    QTimer::singleShot(0, this, [text] {
-        QMessageBox box(QMessageBox::Warning, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                        QMessageBox::Ok);
-        box.exec();
-    });
+    QTimer::singleShot(0, this, [this, text] { Screen->Warn(text); });
 }
 
 void TFormClock::DescribeStartButton()
