@@ -171,6 +171,58 @@ TEST(Deck, ShuffleKeepsEveryIdentityOnceAndIsReproducible)
     EXPECT_EQ(ra.Seed, seed_zero::SeedAfterFirstShuffle);
 }
 
+// Numbered deals are shared between players, so their orders may never change:
+// these were worked out by hand from the generator's step and the shuffle's
+// exchanges, outside the program.
+TEST(NumberedDeal, KnownDealsComeOutCardForCard)
+{
+    struct Case {
+        std::int64_t Number;
+        const char* Order;
+    };
+    const Case cases[] = {
+        {1, "3H 7S 5H KH 9S 9D 6S 6H JS TH 3S 3D KS AC AH QD 9C 5D 8S 6C QS 4S JH KD 8D 7C "
+            "KC 4H 5C TC TD 9H JD QH 2H TS AS QC 2S 8H 3C 7D 4C 6D 4D 8C 2D 7H AD JC 5S 2C"},
+        {2, "8H AS 9C 2S TD 9H 8C 3S 7D 6C TC 2C 5S 7H QC 5H KD 9S 5C 2D KC JD 3D 5D KH 3H "
+            "TS AD 8S 6S 6D 4S 3C QS 7C 4H QH 8D JC QD JS JH 6H 9D AH AC 7S KS 4D 2H TH 4C"},
+        {LastDealNumber, "TS AS JC TD JS 3C 4S QH 9C 8H 4C 3S AH 9S 9D TC QS 6H 6C JD 7D 5S 3H 7S KD KH "
+                         "4H AD 2H 6D 2D 2C 2S 8S 4D 9H 7C KC 5C 7H 3D 8C QC JH 8D 6S KS 5D 5H AC TH QD"},
+    };
+    for (const Case& c : cases) {
+        const std::array<TIdentity, SlotCount> order = NumberedOrder(c.Number);
+        std::string names;
+        for (const TIdentity id : order)
+            names += (names.empty() ? "" : " ") + card_names::NameOf(id);
+        EXPECT_EQ(names, c.Order) << "deal " << c.Number;
+    }
+}
+
+TEST(NumberedDeal, IsTheSortedDeckShuffledFromItsNumberAndNothingElse)
+{
+    // A deck already shuffled, arranged into deal 7, holds what a fresh sorted
+    // deck shuffled by a generator seeded 7 holds: the deal does not depend
+    // on the deck it is dealt into, or on any other generator.
+    TDeck played;
+    played.ResetIdentities();
+    TRandom game;
+    played.Shuffle(game);
+    const std::uint32_t gameSeed = game.Seed;
+    played.Arrange(NumberedOrder(7));
+
+    TDeck fresh;
+    fresh.ResetIdentities();
+    TRandom seven;
+    seven.Seed = 7;
+    fresh.Shuffle(seven);
+    for (int s = 0; s < SlotCount; ++s)
+        EXPECT_EQ(played.Identity(s), fresh.Identity(s)) << "slot " << s;
+    EXPECT_EQ(game.Seed, gameSeed);
+    EXPECT_NE(NumberedOrder(7), NumberedOrder(8));
+
+    for (const std::int64_t bad : {std::int64_t{0}, std::int64_t{-1}, LastDealNumber + 1})
+        EXPECT_THROW(NumberedOrder(bad), ERangeError) << bad;
+}
+
 TEST(Deck, InvariantHoldsAfterAnySequenceOfExchanges)
 {
     TDeck deck;

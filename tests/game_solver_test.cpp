@@ -455,6 +455,21 @@ TEST(Solver, PositionOfReadsThePilesAndCountsTheCardInTheHandOnItsPile)
     EXPECT_EQ(PositionOf(t.Table, t.Deck), dealt);
 }
 
+// The position of a deal not on the table (a past game's, a numbered one) is
+// the one the table lays out from that deck, whatever the deck held before.
+TEST(Solver, DealtPositionIsWhatTheTableDealsFromThatOrder)
+{
+    TFreshTable t;
+    TRandom random;
+    t.Deck.Shuffle(random);
+    std::array<TIdentity, SlotCount> order{};
+    for (int s = 0; s < SlotCount; ++s)
+        order[s] = t.Deck.Identity(s);
+    t.Table.DealAndPlay();
+    EXPECT_EQ(DealtPosition(order), PositionOf(t.Table, t.Deck));
+    EXPECT_NE(DealtPosition(order), DealtPosition(NumberedOrder(1)));
+}
+
 TEST(Solver, PositionsTheTableCannotHoldAreRefused)
 {
     TPosition twice = PositionOfLayout(CrossedBlock);

@@ -65,6 +65,19 @@ void TDeck::Shuffle(TRandom& random)
     }
 }
 
+std::array<TIdentity, SlotCount> NumberedOrder(std::int64_t number)
+{
+    TRandom random;
+    random.Seed = static_cast<std::uint32_t>(CheckRange<std::int64_t>(number, FirstDealNumber, LastDealNumber));
+    TDeck deck;
+    deck.ResetIdentities();
+    deck.Shuffle(random);
+    std::array<TIdentity, SlotCount> order{};
+    for (int s = 0; s < SlotCount; ++s)
+        order[s] = deck.Identity(s);
+    return order;
+}
+
 std::uint8_t TDeck::Suit(int slot) const
 {
     return Ids[CheckSlot(slot)].Suit;

@@ -56,3 +56,14 @@ private:
     std::array<TIdentity, SlotCount> Ids{};
     std::array<std::array<std::uint8_t, RankCount + 1>, SuitCount> Slots{}; // [suit][rank]
 };
+
+// Numbered deals, which players can write down and share: deal number n is the
+// sorted deck (slot i carries suit i div 13, rank i mod 13 + 1) shuffled by
+// Shuffle with a generator of its own that starts from seed n. It draws nothing
+// from any other generator, so the same number gives the same order on every
+// machine, for ever.
+constexpr std::int64_t FirstDealNumber = 1;
+constexpr std::int64_t LastDealNumber = 2147483647;
+// The order of deal number (FirstDealNumber .. LastDealNumber; a range error
+// otherwise), slot by slot: what Arrange takes.
+std::array<TIdentity, SlotCount> NumberedOrder(std::int64_t number);

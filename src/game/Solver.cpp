@@ -64,6 +64,7 @@
 #include "Solver.h"
 
 #include "Table.h"
+#include "TableView.h"
 
 #include <algorithm>
 #include <bit>
@@ -524,6 +525,19 @@ TPosition PositionOf(const TTable& table, const TDeck& deck)
             position.Piles[p].push_back(deck.Identity(table.PileCards(p, k)));
     }
     return position;
+}
+
+TPosition DealtPosition(const std::array<TIdentity, SlotCount>& order)
+{
+    TDeck deck;
+    deck.ResetIdentities();
+    deck.Arrange(order);
+    TNoView nowhere;
+    TTable table(nowhere);
+    table.InitLayout();
+    table.SetTrump(&deck);
+    table.DealAndPlay();
+    return PositionOf(table, deck);
 }
 
 TSolution Solve(const TPosition& position, TBudget budget)

@@ -38,6 +38,8 @@ struct TPosition {
 // lying on the pile it was taken from, where it goes back if it is dropped
 // where it does not fit.
 TPosition PositionOf(const TTable& table, const TDeck& deck);
+// The position the table deals from a deck whose slots carry order.
+TPosition DealtPosition(const std::array<TIdentity, SlotCount>& order);
 
 enum class TVerdict { Won, Lost, Unknown };
 
