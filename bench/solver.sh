@@ -4,7 +4,10 @@
 # deals 1 to 1000 of the new-game shuffle, each solved with the hint's 100 ms
 # budget. Prints a Markdown table for the README, with the date and the machine.
 #
-#   usage: bench/solver.sh [deals] [budget in ms]     default 1000 and 100
+#   usage: bench/solver.sh [deals] [budget in ms] [numbered]     default 1000 and 100
+#
+# With "numbered" it solves numbered deals 1 to [deals] instead, which are the
+# same on every machine.
 #
 # Times are given twice: on the wall clock (what the player waits for, and what
 # the budget counts) and in processor time of the solving thread (what the
@@ -14,6 +17,7 @@ cd "$(dirname "$0")/.."
 
 deals=${1:-1000}
 budget=${2:-100}
+kind=${3:-}
 
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja >/dev/null
@@ -26,4 +30,4 @@ echo
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' build/CMakeCache.txt)
 echo "Machine: $(nproc) cores, ${cpu}; build type ${type:-RelWithDebInfo (the project default)}."
 echo
-build/bench/tovrel_solve_deals "$deals" "$budget"
+build/bench/tovrel_solve_deals "$deals" "$budget" $kind

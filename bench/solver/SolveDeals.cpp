@@ -7,8 +7,9 @@
 // Deal n is the one the game lays out after "new game" has been pressed n
 // times with no idle time in between: the game's idle scatter draws from the
 // same random source between two deals, so a real session's deals differ.
+// With "numbered", deal n is numbered deal n, which is the same everywhere.
 //
-//   usage: tovrel_solve_deals [deals] [budget in ms]     default 1000 and 100
+//   usage: tovrel_solve_deals [deals] [budget in ms] [numbered]     default 1000, 100, new-game deals
 #include "Deck.h"
 #include "RandomBelow.h"
 #include "Solver.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     const int deals = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int budgetMs = argc > 2 ? std::atoi(argv[2]) : 100;
     const TBudget budget{std::chrono::milliseconds(budgetMs)};
+    const bool numbered = argc > 3 && std::string(argv[3]) == "numbered";
 
     TDeck deck;
     deck.ResetIdentities();
@@ -115,7 +117,10 @@ int main(int argc, char** argv)
     int slowest = 0, largest = 0;
     std::vector<int> unknownDeals, lostDeals;
     for (int n = 1; n <= deals; ++n) {
-        deck.Shuffle(random);
+        if (numbered)
+            deck.Arrange(NumberedOrder(n));
+        else
+            deck.Shuffle(random);
         table.Deal();
         const TPosition position = PositionOf(table, deck);
 
@@ -189,10 +194,13 @@ int main(int argc, char** argv)
     }
 
     const auto share = [&](int k) { return 100.0 * k / deals; };
-    std::printf("Deals 1 to %d of a game that pressed \"new game\" that many times with no idle time between "
-                "(the idle scatter draws from the same random source, so a real session's deals differ); "
-                "budget %d ms a call.\n\n",
-                deals, budgetMs);
+    if (numbered)
+        std::printf("Numbered deals 1 to %d; budget %d ms a call.\n\n", deals, budgetMs);
+    else
+        std::printf("Deals 1 to %d of a game that pressed \"new game\" that many times with no idle time between "
+                    "(the idle scatter draws from the same random source, so a real session's deals differ); "
+                    "budget %d ms a call.\n\n",
+                    deals, budgetMs);
     std::printf("| measure | median | worst |\n|---|---|---|\n");
     std::printf("| deals winnable | %d (%.1f %%) | |\n", won, share(won));
     std::printf("| deals lost | %d (%.1f %%) | |\n", lost, share(lost));
