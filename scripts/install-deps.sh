@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   weston qt6-wayland
-  qt6-svg-dev desktop-file-utils appstream dpkg-dev
+  qt6-svg-dev desktop-file-utils appstream dpkg-dev lintian
   dbus-daemon at-spi2-core python3-pyatspi
   sqlite3
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb with cpack into a temporary folder, checks its control data
-# and its files, then starts the packaged game from the unpacked tree in an X
+# and its files, has lintian check it (any error or warning fails; its notes
+# are shown), then starts the packaged game from the unpacked tree in an X
 # server of its own and checks its window against the packaged desktop entry:
 # mapped, titled, carrying the WM_CLASS the entry names, still running once
 # shown, and gone again when its 終了 button is clicked.
@@ -27,7 +28,7 @@ finish() {
   exit 0
 }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf lintian; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -42,7 +43,9 @@ cleanup() {
 trap cleanup EXIT
 
 # --- building the package ----------------------------------------------------------
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+# Under a umask that leaves folders group-writable, as some machines have: the
+# package's folders must still be 0755, as Debian wants them.
+if ! (umask 0002 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   echo "FAIL: cpack did not build the package"
   exit 1
@@ -86,19 +89,23 @@ if ! dpkg-deb -x "$deb" "$root"; then
   echo "FAIL: dpkg-deb cannot unpack the package"
   exit 1
 fi
-expected="usr/bin/TovrelP
+expected="usr/games/TovrelP
 usr/share/applications/$app.desktop
+usr/share/doc/tovrel/changelog.gz
+usr/share/doc/tovrel/copyright
 usr/share/icons/hicolor/128x128/apps/$app.png
 usr/share/icons/hicolor/256x256/apps/$app.png
 usr/share/icons/hicolor/48x48/apps/$app.png
 usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/man/ja/man6/TovrelP.6.gz
+usr/share/man/man6/TovrelP.6.gz
 usr/share/metainfo/$app.metainfo.xml"
 actual=$(cd "$root" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$(echo "$expected" | LC_ALL=C sort)" ]; then
   fail "the package's files are not the expected ones (< expected, > packaged):"
   diff <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") | grep '^[<>]'
 fi
-program=$root/usr/bin/TovrelP
+program=$root/usr/games/TovrelP
 desktop=$root/usr/share/applications/$app.desktop
 if ! [ -x "$program" ] || ! [ -f "$desktop" ]; then
   fail "no program or desktop entry to start"
@@ -107,7 +114,29 @@ fi
 # The packaged program must find its libraries where the system keeps them,
 # not in the build tree it was made in.
 if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
-  fail "usr/bin/TovrelP still looks for libraries in the build tree: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+  fail "usr/games/TovrelP still looks for libraries in the build tree: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+fi
+
+# The changelog is Debian's, and its newest entry is this version.
+changelog=$root/usr/share/doc/tovrel/changelog.gz
+if [ -f "$changelog" ]; then
+  zcat "$changelog" >"$work/changelog"
+  logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+  [ "$logged" = "$version" ] || fail "the changelog's newest entry is '$logged', not version $version"
+fi
+
+# --- lintian -------------------------------------------------------------------------------
+# Debian's own checks of a package: no error and no warning. Its notes (I:)
+# are shown, not failed on.
+lintian --display-info "$deb" >"$work/lintian.log" 2>&1
+lint_status=$?
+sed 's/^/lintian: /' "$work/lintian.log"
+if [ "$lint_status" -ne 0 ] && [ "$lint_status" -ne 2 ]; then
+  fail "lintian could not check the package (status $lint_status)"
+fi
+if grep -qE '^[EW]: ' "$work/lintian.log"; then
+  fail "lintian reports errors or warnings on the package:"
+  grep -E '^[EW]: ' "$work/lintian.log"
 fi
 
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
