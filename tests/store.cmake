@@ -1,6 +1,10 @@
 # The record of games, without a display: files in temporary folders, with
 # children of the test (made by fork) as other programs, under a file size
-# limit, or as another user.
+# limit, or as another user. The statistics and the clearing of the record
+# have a program of their own.
 tovrel_test(store_test
   SOURCES store_record_test.cpp store_file_test.cpp store_support.cpp store_support.h
+  LIBS tovrel_store)
+tovrel_test(store_stats_test
+  SOURCES store_stats_test.cpp store_support.cpp store_support.h
   LIBS tovrel_store)

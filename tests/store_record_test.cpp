@@ -99,6 +99,8 @@ TEST(StoreRecord, HowAGameWasDealtAndHowItEndedReadBack)
         {"dealt again and won", TDealt::Start, std::nullopt, true, false, TResult::Won},
         {"shuffled and given up", TDealt::New, std::nullopt, false, true, TResult::GivenUp},
         {"dealt by number 0 and won", TDealt::Number, 0, true, true, TResult::Won},
+        {"a numbered deal dealt again, keeping its number, and given up", TDealt::Start, 1234, false, false,
+         TResult::GivenUp},
     };
     TRecordFolder folder;
     for (const TRow& row : rows) {
@@ -389,6 +391,8 @@ TEST(StoreRecord, AGameThatDoesNotReadBackWholeIsSkippedReportedAndKept)
         {"a position past the steps", QStringLiteral("UPDATE game SET position = 4 WHERE id = ?"), {}},
         {"seconds written as text", QStringLiteral("UPDATE game SET seconds = 'abc' WHERE id = ?"), {}},
         {"an unknown way of dealing", QStringLiteral("UPDATE game SET dealt = 7 WHERE id = ?"), {}},
+        {"a shuffle with a number", QStringLiteral("UPDATE game SET deal_number = 5 WHERE id = ?"), {}},
+        {"a deal chosen by number without one", QStringLiteral("UPDATE game SET dealt = 2 WHERE id = ?"), {}},
         {"a state that is empty", QStringLiteral("UPDATE step SET state = x'' WHERE n = 3 AND game = ?"), {}},
         {"a start that is no time", QStringLiteral("UPDATE game SET started_at = 'yesterday' WHERE id = ?"), {}},
     };

@@ -20,9 +20,10 @@ TRecordFolder::TRecordFolder()
     chmod(QFile::encodeName(Dir.path()).constData(), 0755);
 }
 
-QStringList TRecordFolder::Aside() const
+QStringList TRecordFolder::Aside(const QString& kind) const
 {
-    QStringList names = QDir(Dir.path()).entryList({QStringLiteral("record.sqlite.bad-*")}, QDir::Files, QDir::Name);
+    QStringList names =
+        QDir(Dir.path()).entryList({QStringLiteral("record.sqlite.%1-*").arg(kind)}, QDir::Files, QDir::Name);
     names.removeIf(
         [](const QString& n) { return n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm")); });
     for (QString& n : names)

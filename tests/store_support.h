@@ -25,8 +25,9 @@ public:
     TRecordFolder();
     QString Folder() const { return Dir.path(); }
     QString Path() const { return Dir.filePath(QStringLiteral("record.sqlite")); }
-    // The files moved aside from Path, oldest name first.
-    QStringList Aside() const;
+    // The files kept aside from Path as kind (bad files moved aside, copies
+    // kept when the record was cleared), oldest name first.
+    QStringList Aside(const QString& kind = QStringLiteral("bad")) const;
 
 private:
     QTemporaryDir Dir;

@@ -13,6 +13,21 @@ bool IsDeckOrder(const TDeckOrder& deck)
     return true;
 }
 
+bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number)
+{
+    if (!IsDeckOrder(deck) || number.value_or(0) < 0)
+        return false;
+    switch (dealt) {
+    case TDealt::Start:
+        return true;
+    case TDealt::New:
+        return !number.has_value();
+    case TDealt::Number:
+        return number.has_value();
+    }
+    return false;
+}
+
 bool IsMove(const TStepMove& move)
 {
     switch (move.Kind) {
@@ -26,7 +41,7 @@ bool IsMove(const TStepMove& move)
 
 bool IsWhole(const TGameRecord& game)
 {
-    if (!IsDeckOrder(game.Deck) || (game.Dealt == TDealt::Number) != game.DealNumber.has_value())
+    if (!IsDeal(game.Deck, game.Dealt, game.DealNumber))
         return false;
     if (!game.StartedAt.isValid() || game.Seconds < 0 || game.Moves < 0)
         return false;

@@ -50,9 +50,12 @@ struct TGameRecord {
     qint64 Id = 0;
     TDeckOrder Deck{};
     TDealt Dealt = TDealt::Start;
-    std::optional<qint64> DealNumber; // only for a deal chosen by its number
-    QDateTime StartedAt;              // UTC
-    int Seconds = 0;                  // the time on the panel
+    // The deal's number: always there for a deal chosen by its number, kept
+    // when a numbered deal is dealt again with 「ゲーム開始」, never there for a
+    // shuffle.
+    std::optional<qint64> DealNumber;
+    QDateTime StartedAt; // UTC
+    int Seconds = 0;     // the time on the panel
     bool AutoPlay = false;
     // Steps 1 .. Position are done; the steps after it were taken back and
     // wait for redo.
@@ -73,9 +76,12 @@ struct TGameRecord {
 
 // 52 distinct identity codes.
 bool IsDeckOrder(const TDeckOrder& deck);
+// A deck order dealt as the record says it was: a number of 0 or more that is
+// there for a deal chosen by number, may be there for a deal dealt again (a
+// numbered deal keeps its number), and is never there for a shuffle.
+bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number);
 // A card from a slot onto a pile, or a sweep with slot and pile 0.
 bool IsMove(const TStepMove& move);
-// Every value in range, the deal number there exactly when the deal was chosen
-// by number, the steps numbered 1, 2, 3 ... without a gap, and the position
-// among them.
+// Every value in range, the deal as IsDeal says, the steps numbered 1, 2, 3
+// ... without a gap, and the position among them.
 bool IsWhole(const TGameRecord& game);

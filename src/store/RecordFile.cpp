@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace store_texts;
 
@@ -35,6 +37,28 @@ int PrimaryCode(const QSqlError& error)
 }
 
 const QString SideFiles[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// A name is taken by a file, or by the log of one.
+bool Taken(const QString& name)
+{
+    return QFileInfo::exists(name) || QFileInfo::exists(name + SideFiles[0]) || QFileInfo::exists(name + SideFiles[1]);
+}
+
+// Puts what was written to a file on the disk, and its name in its folder.
+bool Synced(const QString& file)
+{
+    const auto sync = [](const QString& path, int flags) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fsync(fd) == 0;
+        ::close(fd);
+        return ok;
+    };
+    // Some file systems cannot sync a folder; the file itself must be synced.
+    sync(QFileInfo(file).absolutePath(), O_DIRECTORY);
+    return sync(file, 0);
+}
 
 } // namespace
 
@@ -222,6 +246,11 @@ TRecordFile::TCheck TRecordFile::Fault(const QSqlError& error) const
 
 QString TRecordFile::WhyNotWritten(const QSqlError& error) const
 {
+    return Why(error, FilePath);
+}
+
+QString TRecordFile::Why(const QSqlError& error, const QString& file) const
+{
     switch (PrimaryCode(error)) {
     case Full:
         return DiskFull();
@@ -229,21 +258,23 @@ QString TRecordFile::WhyNotWritten(const QSqlError& error) const
     case Locked:
         return FileInUse();
     default:
-        return FileNotWritable(FilePath);
+        return FileNotWritable(file);
     }
+}
+
+QString TRecordFile::AsideName(const QString& kind, const QDateTime& at, int k) const
+{
+    return FilePath + QLatin1Char('.') + kind + QLatin1Char('-') +
+           at.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           (k > 1 ? QStringLiteral("-%1").arg(k) : QString());
 }
 
 QString TRecordFile::MoveAside() const
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDateTime now = QDateTime::currentDateTime();
     for (int k = 1; k < 1000; ++k) {
-        const QString aside =
-            FilePath + QStringLiteral(".bad-") + stamp + (k > 1 ? QStringLiteral("-%1").arg(k) : QString());
-        const auto taken = [&] {
-            return QFileInfo::exists(aside) || QFileInfo::exists(aside + SideFiles[0]) ||
-                   QFileInfo::exists(aside + SideFiles[1]);
-        };
-        if (taken())
+        const QString aside = AsideName(QStringLiteral("bad"), now, k);
+        if (Taken(aside))
             continue;
         // The log goes first: a -wal left behind would be read into the fresh
         // file as if it were its own. Renaming never replaces a file.
@@ -261,8 +292,64 @@ QString TRecordFile::MoveAside() const
             return aside;
         for (const QString& side : moved)
             QFile::rename(aside + side, FilePath + side);
-        if (!taken())
+        if (!Taken(aside))
             return {};
     }
     return {};
+}
+
+TRecordFile::TCopy TRecordFile::CopyAside(const QDateTime& at)
+{
+    const QString folder = QFileInfo(FilePath).absolutePath();
+    for (int k = 1; k < 1000; ++k) {
+        const QString copy = AsideName(QStringLiteral("cleared"), at, k);
+        if (Taken(copy))
+            continue;
+        // The file is made here, empty, and only where no file has the name
+        // (SQLite writes a copy into an empty file): a file that appeared
+        // since the look above is passed by, never written over.
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(copy))
+                continue;
+            return {{}, FolderNotWritable(folder)};
+        }
+        file.close();
+        QString why = WriteCopy(copy);
+        if (why.isEmpty() && !Synced(copy))
+            why = FileNotWritable(copy);
+        if (why.isEmpty())
+            return {copy, {}};
+        QFile::remove(copy);
+        return {{}, why};
+    }
+    return {{}, FolderNotWritable(folder)};
+}
+
+QString TRecordFile::WriteCopy(const QString& copy) const
+{
+    const QString name = Name + QStringLiteral("-copy");
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(FilePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!db.open()) {
+            why = Why(db.lastError(), copy);
+        } else {
+            // The copy's name is a bound value, whatever characters the
+            // player's folder has.
+            QSqlQuery vacuum(db);
+            if (!vacuum.prepare(QStringLiteral("VACUUM INTO ?"))) {
+                why = Why(vacuum.lastError(), copy);
+            } else {
+                vacuum.addBindValue(copy);
+                if (!vacuum.exec())
+                    why = Why(vacuum.lastError(), copy);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
 }

@@ -12,6 +12,7 @@
 
 #include "Schema.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -41,6 +42,18 @@ public:
     // Why a statement on the open file failed, in the player's words.
     QString WhyNotWritten(const QSqlError& error) const;
 
+    struct TCopy {
+        QString Path; // empty when no copy was made
+        QString Why;  // then why, in the player's words
+    };
+    // A copy of the whole record as it stands, kept beside it under
+    // record.sqlite.cleared-YYYYMMDD-HHMMSS (at, in local time), never over
+    // another file, and on the disk before this returns. It is read through a
+    // connection of its own, so that this one may hold the write lock
+    // meanwhile: the copy is then exactly the record that the change about to
+    // be committed finds. A copy that fails leaves no file behind.
+    TCopy CopyAside(const QDateTime& at);
+
 private:
     enum class TFault { None, Damaged, Newer, NotOurs, Locked, NoLog, CannotWrite };
     struct TCheck {
@@ -57,6 +70,13 @@ private:
     // Moves the file and its -wal and -shm aside; returns the new name of the
     // file, or nothing if it could not be moved.
     QString MoveAside() const;
+    // The k-th name (1, 2, ...) beside the record for a file kept aside as
+    // kind at a moment: record.sqlite.<kind>-YYYYMMDD-HHMMSS, then -2, -3 ...
+    QString AsideName(const QString& kind, const QDateTime& at, int k) const;
+    // Writes the copy into the empty file made for it; why it failed, or
+    // nothing.
+    QString WriteCopy(const QString& copy) const;
+    QString Why(const QSqlError& error, const QString& file) const;
 
     QString FilePath;
     int BusyTimeoutMs;

@@ -3,6 +3,7 @@
 #include "StoreTexts.h"
 #include "Transaction.h"
 
+#include <QFile>
 #include <limits>
 
 using namespace store_texts;
@@ -69,6 +70,15 @@ private:
 
 constexpr qint64 Most = std::numeric_limits<int>::max();
 
+// The player named by the columns player_pid, player_start and player_boot
+// from first on; nothing where no program is named.
+std::optional<TPlayer> HolderOf(const QSqlQuery& q, int first)
+{
+    if (q.value(first).isNull())
+        return std::nullopt;
+    return TPlayer{q.value(first).toLongLong(), q.value(first + 1).toLongLong(), q.value(first + 2).toString()};
+}
+
 } // namespace
 
 TStore::TStore(QString path, TStoreOptions options)
@@ -81,8 +91,7 @@ TStore::~TStore() = default;
 std::optional<qint64> TStore::BeginGame(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number,
                                         const QDateTime& startedAt)
 {
-    if (!IsDeckOrder(deck) || (dealt == TDealt::Number) != number.has_value() || number.value_or(0) < 0 ||
-        !startedAt.isValid() || !Ready(true))
+    if (!IsDeal(deck, dealt, number) || !startedAt.isValid() || !Ready(true))
         return std::nullopt;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
     t.Run(QStringLiteral("UPDATE game SET offered = 0, player_pid = NULL, player_start = NULL, player_boot = NULL "
@@ -223,11 +232,9 @@ bool TStore::Claim(qint64 id)
                             {id});
         if (t.Ok() && !q.next())
             t.Refuse();
-        else if (t.Ok() && !q.value(0).isNull()) {
-            const TPlayer holder{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()};
-            if (holder != Player && holder.IsRunning())
-                t.Refuse();
-        }
+        else if (const std::optional<TPlayer> holder = HolderOf(q, 0);
+                 t.Ok() && holder && *holder != Player && holder->IsRunning())
+            t.Refuse();
         t.Check(q);
     }
     t.Run(QStringLiteral("UPDATE game SET player_pid = ?, player_start = ?, player_boot = ? WHERE id = ?"),
@@ -304,6 +311,100 @@ bool TStore::MarkUnplayable(qint64 id)
     return Update(QStringLiteral("UPDATE game SET unplayable = 1 WHERE id = ?"), {id});
 }
 
+std::optional<std::vector<TGameSummary>> TStore::Games()
+{
+    std::vector<TGameSummary> games;
+    // A record that is not there yet holds no game, and is not made for this.
+    if (!File.Exists() && !File.IsOpen())
+        return games;
+    if (!Ready(false))
+        return std::nullopt;
+    TTransaction t(File.Database(), TTransaction::TMode::Read);
+    {
+        QSqlQuery q = t.Run(QStringLiteral(
+            "SELECT id, deck, dealt, deal_number, started_at, ended_at, seconds, moves, result, undo_used, hint_used, "
+            "offered, unplayable, player_pid, player_start, player_boot FROM game WHERE moves > 0 "
+            "ORDER BY started_at DESC, id DESC"));
+        while (t.Ok() && q.next()) {
+            TColumns c(q);
+            TGameSummary g;
+            g.Id = q.value(0).toLongLong();
+            const QByteArray deck = q.value(1).toByteArray();
+            if (deck.size() == record::Slots)
+                std::copy(deck.begin(), deck.end(), g.Deck.begin());
+            else
+                c.Whole = false;
+            g.Dealt = static_cast<TDealt>(c.Int(2, 0, 2));
+            if (!q.value(3).isNull())
+                g.DealNumber = c.Int(3, 0, std::numeric_limits<qint64>::max());
+            g.StartedAt = TimeOf(q.value(4));
+            g.EndedAt = TimeOf(q.value(5));
+            g.Seconds = static_cast<int>(c.Int(6, 0, Most));
+            g.Moves = static_cast<int>(c.Int(7, 1, Most));
+            g.Result = static_cast<TResult>(c.Int(8, 0, 2));
+            g.UndoUsed = c.Flag(9);
+            g.HintUsed = c.Flag(10);
+            const bool offered = c.Flag(11);
+            const bool unplayable = c.Flag(12);
+            // Still to be taken up: by a resume, or by the program playing it.
+            g.Open = g.Result == TResult::NotEnded && !unplayable && (offered || PlaysNow(HolderOf(q, 13)));
+            // A game whose record is damaged cannot be counted as what it was:
+            // it is left out of the figures (a resume reports it).
+            if (c.Whole && IsDeal(g.Deck, g.Dealt, g.DealNumber) && g.StartedAt.isValid() &&
+                (g.Result == TResult::NotEnded) != g.EndedAt.isValid())
+                games.push_back(std::move(g));
+        }
+        t.Check(q);
+    }
+    if (!Finish(t))
+        return std::nullopt;
+    return games;
+}
+
+std::optional<QString> TStore::Clear(const QDateTime& now)
+{
+    // Nothing to clear, and nothing to keep a copy of, before the first game.
+    if (!File.Exists() && !File.IsOpen())
+        return QString();
+    if (!now.isValid() || !Ready(false))
+        return std::nullopt;
+    TTransaction t(File.Database(), TTransaction::TMode::Write);
+    if (!t.Ok()) {
+        Finish(t);
+        return std::nullopt;
+    }
+    // The copy is taken while this connection holds the write lock, so no
+    // other copy of the game can change the record between the copy and the
+    // clearing: every game removed is in the copy as it was.
+    const TRecordFile::TCopy copy = File.CopyAside(now);
+    if (copy.Path.isEmpty()) {
+        Report(NotCleared(copy.Why));
+        return std::nullopt;
+    }
+    // The games running programs play go on being recorded: they stay.
+    QVariantList playing;
+    QStringList marks;
+    {
+        QSqlQuery q = t.Run(
+            QStringLiteral("SELECT id, player_pid, player_start, player_boot FROM game WHERE player_pid IS NOT NULL"));
+        while (t.Ok() && q.next())
+            if (PlaysNow(HolderOf(q, 1))) {
+                playing << q.value(0);
+                marks << QStringLiteral("?");
+            }
+        t.Check(q);
+    }
+    const QString others = QStringLiteral(" NOT IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    t.Run(QStringLiteral("DELETE FROM step WHERE game") + others, playing);
+    t.Run(QStringLiteral("DELETE FROM game WHERE id") + others, playing);
+    if (!Finish(t)) {
+        // The record is as it was: the copy would only be a second one.
+        QFile::remove(copy.Path);
+        return std::nullopt;
+    }
+    return copy.Path;
+}
+
 QString TStore::TakeMessage()
 {
     const QString text = Messages.join(QStringLiteral("\n\n"));
@@ -364,12 +465,9 @@ std::vector<qint64> TStore::FreeGames(TTransaction& t)
     QSqlQuery q = t.Run(QStringLiteral("SELECT id, player_pid, player_start, player_boot FROM game "
                                        "WHERE result = 0 AND offered = 1 AND unplayable = 0 "
                                        "ORDER BY started_at DESC, id DESC"));
-    while (t.Ok() && q.next()) {
-        // A tag left by a program that was killed names no running one.
-        const TPlayer holder{q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString()};
-        if (q.value(1).isNull() || !holder.IsRunning())
+    while (t.Ok() && q.next())
+        if (!PlaysNow(HolderOf(q, 1)))
             free.push_back(q.value(0).toLongLong());
-    }
     t.Check(q);
     return free;
 }
@@ -431,6 +529,12 @@ TStore::TRead TStore::Read(TTransaction& t, qint64 id)
     if (!IsWhole(g))
         read.Found = TFound::Broken;
     return read;
+}
+
+bool TStore::PlaysNow(const std::optional<TPlayer>& holder) const
+{
+    // A tag left by a program that was killed names no running one.
+    return holder && (*holder == Player || holder->IsRunning());
 }
 
 void TStore::Report(const QString& text)

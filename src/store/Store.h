@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "RecordFile.h"
 #include "Schema.h"
+#include "Statistics.h"
 
 #include <QStringList>
 #include <optional>
@@ -40,8 +41,9 @@ public:
     TStore(const TStore&) = delete;
     TStore& operator=(const TStore&) = delete;
 
-    // A new game, played by this program, from the deck order before its deal.
-    // This program's previous unfinished game stops offering itself for resume.
+    // A new game, played by this program, from the deck order before its deal
+    // and its number where it has one (see IsDeal). This program's previous
+    // unfinished game stops offering itself for resume.
     std::optional<qint64> BeginGame(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number,
                                     const QDateTime& startedAt);
     // Step n is made: the steps from n on that were taken back are dropped, and
@@ -84,6 +86,23 @@ public:
     // A game whose steps the rules refuse: reported, kept, never offered again.
     bool MarkUnplayable(qint64 id);
 
+    // Every game in which a move was made, the most recently started first,
+    // read in one transaction. A game whose record is damaged is left out.
+    // Empty when there is no record yet (it is not created for this); nothing
+    // when the record cannot be read (what went wrong waits in TakeMessage, or
+    // was said when recording stopped).
+    std::optional<std::vector<TGameSummary>> Games();
+    // Clears the statistics: a copy of the whole record is first kept aside
+    // beside it (record.sqlite.cleared-YYYYMMDD-HHMMSS at now in local time,
+    // then -2, -3 ..., never over another file), then every game is removed
+    // with its steps but those a running program plays (this one's game among
+    // them), all in one transaction. The copy's path; an empty one when there
+    // is no record yet (nothing to clear, no file made); nothing, with the
+    // record untouched and no copy left, when the copy or the clearing failed
+    // (said in TakeMessage, or when recording stopped). A copy that fails
+    // does not stop the recording.
+    std::optional<QString> Clear(const QDateTime& now);
+
     // What the player must be told, once; empty when there is nothing.
     QString TakeMessage();
     // False once recording stopped for this run.
@@ -107,6 +126,9 @@ private:
     // The games that are not ended, still offer themselves and are played by
     // no running program, the most recently started first.
     std::vector<qint64> FreeGames(TTransaction& t);
+    // The program a game's tag names plays it now: this one, or another that
+    // is running.
+    bool PlaysNow(const std::optional<TPlayer>& holder) const;
     void Report(const QString& text);
 
     TPlayer Player;

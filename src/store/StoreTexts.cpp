@@ -82,3 +82,10 @@ QString store_texts::Unplayable()
     return QStringLiteral("中断していたゲームの記録を正しくたどれなかったため、そのゲームは再開しません。"
                           "記録は消さずに残してあります。");
 }
+
+QString store_texts::NotCleared(const QString& why)
+{
+    return QStringLiteral("成績を消去できません（%1）。消す前に成績の記録の控えを作れなかったため、"
+                          "何も消さずにそのまま残してあります。")
+        .arg(why);
+}

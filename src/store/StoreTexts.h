@@ -25,4 +25,8 @@ QString CannotRecord(const QString& why);
 
 QString Unplayable();
 
+// Why the statistics were not cleared: the copy of the record to be kept
+// aside first could not be made, so nothing was removed.
+QString NotCleared(const QString& why);
+
 } // namespace store_texts
