@@ -22,3 +22,19 @@ set_tests_properties(system_crash PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN
 # folder that cannot be made, one it may not write.
 add_test(NAME system_record_disk COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_record_disk.sh $<TARGET_FILE:TovrelP>)
 set_tests_properties(system_record_disk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# deal_line: a numbered deal's order, and a line of moves that wins it.
+add_executable(deal_line deal_line.cpp)
+target_link_libraries(deal_line PRIVATE tovrel_game)
+# The command line of the real game: --help and --version answer with no
+# display to reach, a bad argument is refused with one sentence and status 2,
+# and Qt's own options still reach Qt (-platform offscreen --deal 5 deals 5).
+add_test(NAME system_cmdline
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_cmdline.sh $<TARGET_FILE:TovrelP> ${PROJECT_VERSION}
+          $<TARGET_FILE:deal_line>)
+set_tests_properties(system_cmdline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# A numbered deal won in the real window with the keys, along the line the
+# solver finds, then dealt again from the statistics window.
+add_test(NAME system_numbered
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_numbered.sh $<TARGET_FILE:TovrelP> $<TARGET_FILE:deal_line>)
+set_tests_properties(system_numbered PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)

@@ -268,13 +268,23 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
 
     rightClickAt({560, 620}); // bare table below the dial's right side
     ASSERT_TRUE(opened);
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
-                        {"一手戻す", false}, {"やり直す", false}, {"ヒント", true}, {"中断したゲームを再開", false}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"一手戻す", false},
+                                                               {"やり直す", false},
+                                                               {"ヒント", true},
+                                                               {"中断したゲームを再開", false},
+                                                               {"番号を指定して配る…", true},
+                                                               {"この配り方は揃えられますか", true},
+                                                               {"成績…", true}}));
 
     DoubleClick(Slot("9H"));
     rightClickAt({560, 620});
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
-                        {"一手戻す", true}, {"やり直す", false}, {"ヒント", true}, {"中断したゲームを再開", false}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"一手戻す", true},
+                                                               {"やり直す", false},
+                                                               {"ヒント", true},
+                                                               {"中断したゲームを再開", false},
+                                                               {"番号を指定して配る…", true},
+                                                               {"この配り方は揃えられますか", true},
+                                                               {"成績…", true}}));
     // The menu's entries run the same as the keys.
     Seam().UndoAction()->trigger();
     EXPECT_EQ(Seam().Table().CardPlace(Slot("9H")).Pile, 3);

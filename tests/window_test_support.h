@@ -5,7 +5,9 @@
 // for a test, the player's mouse, a watcher that answers message boxes, and a
 // watch on the window's slides.
 
+#include "DealDialog.h"
 #include "HintFrame.h"
+#include "StatsWindow.h"
 #include "Table.h"
 #include "TovrelU.h"
 #include "card_names.h"
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,7 +41,9 @@
 // The one way the tests reach inside the window (its one friend): the game it
 // plays, its deck and its source of chance, what it shows the game through, its
 // wakes worked by hand, the beat of its slides and a watch on their steps, the
-// hint's frames, and the actions behind its keys.
+// hint's frames, the actions behind its keys, the number of the deck as it
+// lies, the deal dialog and the statistics window while they are open, and
+// what the statistics window may ask of the window.
 struct TFormSeam {
     TFormClock& Form;
 
@@ -61,6 +66,17 @@ struct TFormSeam {
     QAction* NewAction() const { return Form.ActionNew; }
     QAction* StartAction() const { return Form.ActionStart; }
     QAction* ResumeAction() const { return Form.ActionResume; }
+    QAction* DealAction() const { return Form.ActionDeal; }
+    QAction* StatsAction() const { return Form.ActionStats; }
+    QAction* JudgeAction() const { return Form.ActionJudge; }
+    // The number of the deck as it lies, when it lies as a numbered deal.
+    std::optional<qint64> DeckNumber() const { return Form.DeckNumber; }
+    TDealDialog* DealDialog() const { return Form.DealDialog; }
+    TStatsWindow* StatsWindow() const { return Form.Stats; }
+    // What a statistics window opened now would be given.
+    TStatsWindow::TAccess StatsAccess() const { return Form.StatsAccess(); }
+    // The record's id of the game on the table, while it is recorded.
+    std::optional<qint64> RecordedGame() const { return Form.Record().GameOnTable(); }
     // There is a game to resume, as the menu asks before it opens.
     bool CanResume() const { return Form.CanResume(); }
 };

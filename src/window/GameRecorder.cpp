@@ -19,12 +19,17 @@ TDeckOrder DeckOrderOf(const TDeck& deck)
     return order;
 }
 
-void ArrangeDeck(TDeck& deck, const TDeckOrder& order)
+std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order)
 {
     std::array<TIdentity, SlotCount> ids{};
     for (int s = 0; s < SlotCount; ++s)
         ids[s] = {static_cast<std::uint8_t>(order[s] / RankCount), static_cast<std::uint8_t>(order[s] % RankCount + 1)};
-    deck.Arrange(ids);
+    return ids;
+}
+
+void ArrangeDeck(TDeck& deck, const TDeckOrder& order)
+{
+    deck.Arrange(IdentitiesOf(order));
 }
 
 QByteArray StateBytes(const TState& state)
@@ -182,6 +187,20 @@ void TGameRecorder::Resumed(const TGameRecord& game)
     Current = game.Id;
     Log("resumed", QString::number(game.Id));
     Flush();
+}
+
+std::optional<std::vector<TGameSummary>> TGameRecorder::Games()
+{
+    std::optional<std::vector<TGameSummary>> games = Store.Games();
+    Flush();
+    return games;
+}
+
+std::optional<QString> TGameRecorder::Clear()
+{
+    std::optional<QString> copy = Store.Clear(QDateTime::currentDateTime());
+    Flush();
+    return copy;
 }
 
 bool TGameRecorder::Replays(const TGameRecord& game)

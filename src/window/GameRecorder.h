@@ -4,9 +4,11 @@
 // is made (and each undo and redo), the time on the panel, auto-play, a hint
 // asked for and how the game ended; and it takes an unfinished game up again:
 // its deck dealt and its steps played through the same rules, each checked
-// against the table the record kept, before the real table is touched. Needs
-// no display.
+// against the table the record kept, before the real table is touched. It
+// also reads the games played for the statistics, and clears them. Needs no
+// display.
 
+#include "Deck.h"
 #include "GameRecord.h"
 #include "Store.h"
 #include "Table.h"
@@ -14,13 +16,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
-
-class TDeck;
+#include <vector>
 
 // The identity code of each slot of the deck, as the record keeps it.
 TDeckOrder DeckOrderOf(const TDeck& deck);
+// The identity each slot of such an order carries.
+std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order);
 // Gives the deck this order, slot by slot, by exchanges alone.
 void ArrangeDeck(TDeck& deck, const TDeckOrder& order);
 // The table as the record keeps it after each step: where each card lies and
@@ -72,6 +76,16 @@ public:
     std::optional<TGameRecord> TakeResumable();
     // The table now plays game, as it stood.
     void Resumed(const TGameRecord& game);
+    // The game on the table, while it is recorded.
+    std::optional<qint64> GameOnTable() const { return Current; }
+
+    // The statistics: every game with a move, newest first; nothing when the
+    // record cannot be read (the player is told why).
+    std::optional<std::vector<TGameSummary>> Games();
+    // Clears them, a copy of the record kept aside first: the copy's path, or
+    // nothing when it could not be done (the player is told why). The game on
+    // the table stays recorded.
+    std::optional<QString> Clear();
 
     // Plays a game's steps on a table of its own and a deck of its own: true
     // when every step is taken by the rules and leaves the table the record

@@ -197,6 +197,11 @@ void TTableScreen::Warn(const QString& text)
     ShowBox(QMessageBox::Warning, text);
 }
 
+void TTableScreen::Inform(const QString& text)
+{
+    ShowBox(QMessageBox::NoIcon, text);
+}
+
 void TTableScreen::ShowBox(QMessageBox::Icon icon, const QString& text)
 {
     // The program's title, one OK button, and the middle of the screen.

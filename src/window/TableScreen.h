@@ -85,6 +85,10 @@ public:
     // A warning of the window's own (the record could not be read or
     // written), in a box like the game's messages; the game goes on as it was.
     void Warn(const QString& text);
+    // Something the player asked to know (whether the deal can still be won),
+    // in the game's box without an icon; unlike the game's own messages it
+    // ends nothing.
+    void Inform(const QString& text);
     void DescribePlace(int s, int p, int depth) override;
     void MarkHeld(int s, bool on) override;
     void StepMade(int n) override;

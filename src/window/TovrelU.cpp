@@ -1,5 +1,6 @@
 #include "TovrelU.h"
 
+#include "DealDialog.h"
 #include "HintFrame.h"
 #include "Solver.h"
 #include "TableMenu.h"
@@ -28,6 +29,32 @@ const char* const NoMoveLeft = "動かせるカードがありません。";
 // The tooltips of 「ゲーム開始」, without and with a game to resume.
 const QString StartTip = QStringLiteral("同じ配り方でもう一度配る（F5）");
 const QString StartTipResume = QStringLiteral("同じ配り方でもう一度配る（F5）。中断したゲームの再開は Ctrl+R");
+
+// Whether the solver finds a way to complete the dial from a position, within
+// the hint's time, in the player's words.
+QString VerdictOn(const TPosition& position)
+{
+    switch (Solve(position).Verdict) {
+    case TVerdict::Won:
+        return QStringLiteral("揃えられます");
+    case TVerdict::Lost:
+        return QStringLiteral("もう揃いません");
+    case TVerdict::Unknown:
+        break;
+    }
+    return QStringLiteral("わかりません");
+}
+
+// The solver's word on a deal, as the table's menu and the statistics window
+// both give it: from the deal, and, for the game on the table, from where it
+// stands now.
+QString VerdictText(const TDeckOrder& deal, const std::optional<TPosition>& now)
+{
+    QString text = QStringLiteral("配ったときから：") + VerdictOn(DealtPosition(IdentitiesOf(deal)));
+    if (now)
+        text += QStringLiteral("\nいまの局面から：") + VerdictOn(*now);
+    return text;
+}
 } // namespace
 
 TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
@@ -199,8 +226,9 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
         Table->SetAutoMode(resumed->AutoPlay);
         Table->LayOut();
         Record().Resumed(*resumed);
+        DeckNumber = resumed->DealNumber;
     } else {
-        Record().GameDealt(order, dealt);
+        Record().GameDealt(order, dealt, DeckNumber);
     }
     Scheduler->GameStarts(std::chrono::seconds(resumed != nullptr ? resumed->Seconds : 0));
     Panel->GameStarts();
@@ -224,7 +252,21 @@ void TFormClock::ButtonNewClick()
     // The shuffle draws after every idle tick up to the press.
     Scheduler->CatchUpIdle();
     Screen->MakeDeck().Shuffle(Random);
+    DeckNumber.reset();
     StartGame(TDealt::New);
+}
+
+void TFormClock::DealNumber(qint64 number)
+{
+    // A number that is no deal's changes nothing.
+    const std::array<TIdentity, SlotCount> order = NumberedOrder(number);
+    LetGoOfMouse();
+    // The idle ticks up to the deal come first, as before any deal; the deal
+    // itself draws nothing from the game's source of chance.
+    Scheduler->CatchUpIdle();
+    Screen->MakeDeck().Arrange(order);
+    DeckNumber = number;
+    StartGame(TDealt::Number);
 }
 
 void TFormClock::ButtonGiveUpClick()
@@ -356,6 +398,20 @@ void TFormClock::SetUpTableMenu()
     ActionResume = Menu->Add(
         QStringLiteral("中断したゲームを再開"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { ResumeClick(); },
         [this] { return CanResume(); });
+    ActionDeal = Menu->Add(
+        QStringLiteral("番号を指定して配る…"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { DealNumberClick(); },
+        [this] { return HandEmpty(); });
+    // The solver's word on the game on the table, as the hint asks it.
+    ActionJudge = Menu->Add(
+        QStringLiteral("この配り方は揃えられますか"), {}, [this] { JudgeClick(); }, [this] { return CanHint(); });
+    ActionStats = Menu->Add(
+        QStringLiteral("成績…"), {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { StatsClick(); },
+        [this] { return HandEmpty(); });
+}
+
+bool TFormClock::HandEmpty() const
+{
+    return !Table->Dragging() && !Table->KeyHolding();
 }
 
 bool TFormClock::CanHint() const
@@ -436,6 +492,85 @@ void TFormClock::ResumeClick()
         return;
     Screen->Hint().Clear();
     StartGame(game->Dealt, &*game);
+}
+
+// --- numbered deals, the statistics, and whether a deal can be won ---------------
+
+void TFormClock::DealNumberClick()
+{
+    if (!HandEmpty())
+        return;
+    if (DealDialog) {
+        DealDialog->activateWindow();
+        return;
+    }
+    DealDialog = new TDealDialog(DeckNumber, this);
+    TDealDialog* dialog = DealDialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (const std::optional<qint64> number = dialog->Number())
+            RunHandler([&] { DealNumber(*number); });
+    });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+}
+
+void TFormClock::StatsClick()
+{
+    if (!HandEmpty())
+        return;
+    if (Stats) {
+        Stats->activateWindow();
+        return;
+    }
+    Stats = new TStatsWindow(StatsAccess(), this);
+    connect(Stats, &QDialog::finished, Stats, &QObject::deleteLater);
+    Stats->open();
+}
+
+TStatsWindow::TAccess TFormClock::StatsAccess()
+{
+    TStatsWindow::TAccess access;
+    access.Games = [this] { return Record().Games(); };
+    access.Clear = [this] { return Record().Clear(); };
+    access.PlayAgain = [this](const TGameSummary& game) { RunHandler([&] { PlayAgain(game); }); };
+    access.Judge = [this](const TGameSummary& game) {
+        QString text;
+        RunHandler([&] { text = Judge(game); });
+        return text;
+    };
+    return access;
+}
+
+void TFormClock::PlayAgain(const TGameSummary& game)
+{
+    if (!HandEmpty())
+        return;
+    // A deal with a number is dealt by it, whichever way it was dealt then.
+    if (game.DealNumber) {
+        DealNumber(*game.DealNumber);
+        return;
+    }
+    LetGoOfMouse();
+    // The idle ticks up to the deal come first, as before any deal.
+    Scheduler->CatchUpIdle();
+    // The deck takes the game's order, and is dealt as 「ゲーム開始」 deals it.
+    ArrangeDeck(Screen->MakeDeck(), game.Deck);
+    DeckNumber.reset();
+    StartGame(TDealt::Start);
+}
+
+void TFormClock::JudgeClick()
+{
+    if (!CanHint())
+        return;
+    const TTrump& deck = *Screen->Deck();
+    Screen->Inform(VerdictText(DeckOrderOf(deck), PositionOf(*Table, deck)));
+}
+
+QString TFormClock::Judge(const TGameSummary& game)
+{
+    const bool onTable = Table->Playing() && Screen->Deck() != nullptr && Record().GameOnTable() == game.Id;
+    return VerdictText(game.Deck, onTable ? std::optional(PositionOf(*Table, *Screen->Deck())) : std::nullopt);
 }
 
 void TFormClock::TellRecord(const QString& text)

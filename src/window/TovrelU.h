@@ -7,12 +7,14 @@
 // (TTableScreen), when the window wakes and what each wake works
 // (TWakeScheduler), the time panel (TTimePanel), the layout (TFormLayout), the
 // menu of the table's background (TTableMenu), the record of the games played
-// (TGameRecorder).
+// (TGameRecorder). From the menu it also opens the dialog that deals a deal by
+// its number (TDealDialog) and the statistics (TStatsWindow).
 
 #include "FormLayout.h"
 #include "GameRecorder.h"
 #include "PaceReport.h"
 #include "RandomBelow.h"
+#include "StatsWindow.h"
 #include "Table.h"
 #include "TableScreen.h"
 #include "TimePanel.h"
@@ -20,12 +22,15 @@
 #include "WindowColours.h"
 #include "ui_TovrelU.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
+class TDealDialog;
 class TTableMenu;
 
 // The spot painted where each pile stands; a card on it covers it completely.
@@ -78,6 +83,12 @@ public:
     // again (resumed), which comes back as it stood.
     void StartGame(TDealt dealt = TDealt::Start, const TGameRecord* resumed = nullptr);
 
+    // Deals deal number `number` (FirstDealNumber .. LastDealNumber, a range
+    // error otherwise) as a new game: the deck takes that deal's order, which
+    // draws nothing from the game's source of chance, and 「ゲーム開始」 deals it
+    // again afterwards.
+    void DealNumber(qint64 number);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -117,6 +128,27 @@ private:
     // unfinished game, as it stood when it was left.
     void ResumeClick();
     bool CanResume();
+
+    // --- numbered deals, the statistics, and whether a deal can be won --------
+    // Ctrl+D, and the menu's 「番号を指定して配る…」: the dialog, which deals the
+    // number it is given.
+    void DealNumberClick();
+    // Ctrl+I, and the menu's 「成績…」: the statistics window, one at a time.
+    void StatsClick();
+    // What the statistics window may ask of the window.
+    TStatsWindow::TAccess StatsAccess();
+    // 「この配り方で遊ぶ」: the game's deal dealt again as a new game, by its
+    // number where it has one.
+    void PlayAgain(const TGameSummary& game);
+    // The menu's 「この配り方は揃えられますか」: the solver's word on the game on
+    // the table, from its deal and from where it stands, in a box.
+    void JudgeClick();
+    // The solver's word on a game of the record: on its deal, and, for the
+    // game on the table, on where it stands too.
+    QString Judge(const TGameSummary& game);
+    // No card is in the hand, of the mouse or of the keys.
+    bool HandEmpty() const;
+
     // What the record has to say (it cannot be read or written), in a box of
     // its own once the command at hand is over.
     void TellRecord(const QString& text);
@@ -159,7 +191,18 @@ private:
     QAction* ActionRedo = nullptr;
     QAction* ActionHint = nullptr;
     QAction* ActionResume = nullptr;
+    QAction* ActionDeal = nullptr;
+    QAction* ActionStats = nullptr;
+    QAction* ActionJudge = nullptr;
     std::unique_ptr<TGameRecorder> Recorder;
+
+    // The number of the deck as it lies, when it lies as a numbered deal: dealt
+    // by its number, or a game with a number dealt again or resumed. A
+    // shuffle forgets it; 「ゲーム開始」 deals it again and keeps it.
+    std::optional<qint64> DeckNumber;
+    // The deal dialog and the statistics window while they are open.
+    QPointer<TDealDialog> DealDialog;
+    QPointer<TStatsWindow> Stats;
 
     bool RulesPressed = false; // the left button went down on the rules text
 };

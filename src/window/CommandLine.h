@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line: `TovrelP --deal N` starts with deal number N on
+// the table, `--help` and `--version` print and end. It is read before the
+// application object exists, so a printed text or a refused argument needs no
+// display and opens no window.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks of the program.
+struct TCommandLine {
+    enum class TAction {
+        Play,   // open the window, dealing Deal when there is one
+        Print,  // print Text on standard output and end with status 0
+        Refuse, // print Text, one sentence, on standard error and end with status 2
+    };
+    TAction Action = TAction::Play;
+    std::optional<qint64> Deal;
+    QString Text; // Print: ends with a newline; Refuse: one line without it
+};
+
+// The exit status of a command line that ends the program at once.
+constexpr int PrintedStatus = 0;
+constexpr int RefusedStatus = 2;
+
+// Reads the arguments as the program got them, its own name first. The
+// options Qt's application object takes for itself (-platform offscreen,
+// -style fusion, -display :1 ...) are passed over here: the application object
+// reads them from the same arguments afterwards.
+TCommandLine ReadCommandLine(const QStringList& arguments);

@@ -1,0 +1,92 @@
+#include "DealDialog.h"
+
+#include "Deck.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString Title = QStringLiteral("番号を指定して配る");
+const QString Caption = QStringLiteral("配り方の番号（%1〜%2）").arg(FirstDealNumber).arg(LastDealNumber);
+const QString NoDeal = QStringLiteral("%1から%2までの数字を入れてください。").arg(FirstDealNumber).arg(LastDealNumber);
+} // namespace
+
+TDealDialog::TDealDialog(std::optional<qint64> current, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(Title);
+
+    auto* caption = new QLabel(Caption, this);
+    Entry = new QLineEdit(this);
+    caption->setBuddy(Entry);
+    Entry->setAccessibleName(Caption);
+    // The deck's own number, selected: typing replaces it, 「配る」 deals it again.
+    if (current) {
+        Entry->setText(QString::number(*current));
+        Entry->selectAll();
+    }
+    ProblemLabel = new QLabel(this);
+    ProblemLabel->setWordWrap(true);
+    ProblemLabel->hide();
+    // Once the player types again, the word about the last try is out of date.
+    connect(Entry, &QLineEdit::textEdited, this, [this] { SayProblem({}); });
+
+    auto* buttons = new QDialogButtonBox(this);
+    Deal = buttons->addButton(QStringLiteral("配る"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    Deal->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TDealDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TDealDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(Entry);
+    layout->addWidget(ProblemLabel);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Entry->setFocus();
+}
+
+std::optional<qint64> TDealDialog::ParseDealNumber(const QString& text)
+{
+    // Full-width digits and the ideographic space become their plain forms.
+    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
+    if (plain.isEmpty())
+        return std::nullopt;
+    for (const QChar c : plain)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool number = false;
+    const qint64 n = plain.toLongLong(&number);
+    if (!number || n < FirstDealNumber || n > LastDealNumber)
+        return std::nullopt;
+    return n;
+}
+
+QString TDealDialog::Problem() const
+{
+    return ProblemLabel->text();
+}
+
+void TDealDialog::accept()
+{
+    Chosen = ParseDealNumber(Entry->text());
+    if (!Chosen) {
+        SayProblem(NoDeal);
+        Entry->setFocus();
+        Entry->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
+void TDealDialog::SayProblem(const QString& text)
+{
+    ProblemLabel->setText(text);
+    ProblemLabel->setVisible(!text.isEmpty());
+    // A screen reader hears it with the field.
+    Entry->setAccessibleDescription(text);
+}

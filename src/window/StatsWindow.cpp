@@ -1,0 +1,369 @@
+#include "StatsWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+// What a figure shows while there is none to show.
+QString NoneText()
+{
+    return QStringLiteral("—");
+}
+
+constexpr int RowsShown = 10;  // the list asks for room for this many games
+constexpr int RowsAtLeast = 3; // and needs room for this many
+
+// The list's columns, in the order they are shown.
+enum TColumn { Started, Dealt, Result, Time, Moves, ColumnCount };
+
+// A time as the game's panel shows it, minutes and seconds; here the minutes
+// go on past the hour, where the panel starts again from 0.
+QString TimeText(int seconds)
+{
+    return QString::asprintf("%d分%2d秒", seconds / 60, seconds % 60);
+}
+
+QString MovesText(int moves)
+{
+    return QStringLiteral("%1手").arg(moves);
+}
+
+// The share of games won, in percent: one decimal, none when it is whole.
+QString ShareText(double share)
+{
+    const double tenths = std::round(share * 1000.0);
+    const bool whole = std::fmod(tenths, 10.0) == 0.0;
+    return QString::number(tenths / 10.0, 'f', whole ? 0 : 1) + QLatin1Char('%');
+}
+
+QString DealtText(const TGameSummary& game)
+{
+    switch (game.Dealt) {
+    case TDealt::Number:
+        return QStringLiteral("番号 %1").arg(game.DealNumber.value_or(0));
+    case TDealt::New:
+        return QStringLiteral("新しいゲーム");
+    case TDealt::Start:
+        break;
+    }
+    // 「ゲーム開始」 deals the deck as it lies: a numbered deal, if the deck
+    // lay as one.
+    if (game.DealNumber)
+        return QStringLiteral("ゲーム開始（番号 %1）").arg(*game.DealNumber);
+    return QStringLiteral("ゲーム開始");
+}
+
+QString ResultText(const TGameSummary& game)
+{
+    switch (OutcomeOf(game)) {
+    case TOutcome::Won:
+        return QStringLiteral("勝ち");
+    case TOutcome::Open:
+        return QStringLiteral("中断中");
+    case TOutcome::Lost:
+        break;
+    }
+    // Lost either way: given up, or left unfinished where it can no longer be
+    // taken up again.
+    return game.Result == TResult::GivenUp ? QStringLiteral("ギブアップ") : QStringLiteral("負け");
+}
+
+// The games' list: it asks for room for its columns whole and for about ten
+// rows, so the window opens showing them.
+class TGameList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+    QSize sizeHint() const override
+    {
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < columnCount(); ++c)
+            width += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
+        return {width, HeightFor(RowsShown)};
+    }
+    // However small the screen, a few games show.
+    QSize minimumSizeHint() const override { return {QTreeWidget::minimumSizeHint().width(), HeightFor(RowsAtLeast)}; }
+
+private:
+    int HeightFor(int rows) const { return 2 * frameWidth() + header()->sizeHint().height() + rows * RowHeight(); }
+    int RowHeight() const
+    {
+        if (topLevelItemCount() > 0)
+            return rowHeight(indexFromItem(topLevelItem(0)));
+        // An empty list keeps the room of rows of one line of text.
+        return fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
+    }
+};
+
+// The wait cursor, while a question takes its time.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+} // namespace
+
+TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), Access(std::move(access))
+{
+    setWindowTitle(QStringLiteral("成績"));
+
+    // The figures in two columns of captions and values: the counts of games
+    // on the left, the records set on the right. Each value is named by its
+    // caption, and reads out its value, for a screen reader.
+    static constexpr std::array<const char16_t*, FigureCount> Captions = {u"遊んだゲーム",
+                                                                          u"勝ち",
+                                                                          u"負け",
+                                                                          u"再開できるゲーム",
+                                                                          u"勝率",
+                                                                          u"現在の連勝",
+                                                                          u"最長の連勝",
+                                                                          u"最短の勝ちタイム",
+                                                                          u"最少手数での勝ち",
+                                                                          u"戻す・ヒントなしの勝ち"};
+    auto* counts = new QFormLayout;
+    auto* records = new QFormLayout;
+    for (int f = 0; f < FigureCount; ++f) {
+        const QString caption = QString::fromUtf16(Captions[f]);
+        auto* value = new QLabel(this);
+        value->setAccessibleName(caption);
+        Values[f] = value;
+        (f <= Share ? counts : records)->addRow(caption, value);
+    }
+    OpenRow = counts;
+    auto* figures = new QHBoxLayout;
+    figures->addLayout(counts);
+    figures->addSpacing(fontMetrics().averageCharWidth() * 4);
+    figures->addLayout(records);
+    figures->addStretch();
+
+    // What counts, in lines of their own: a label that wraps its words leaves
+    // the window's least height short of its lines, and on a small screen the
+    // figures above it would be squeezed.
+    auto* note = new QLabel(QStringLiteral("一手でも動かしたゲームを数えます。\n"
+                                           "ギブアップと、再開しないまま残したゲームは負けです。\n"
+                                           "再開できるゲームは、勝ちにも負けにもまだ数えません。"),
+                            this);
+
+    Unreadable = new QLabel(QStringLiteral("成績の記録を読めませんでした。"), this);
+
+    List = new TGameList(this);
+    List->setAccessibleName(QStringLiteral("遊んだゲームの一覧"));
+    List->setColumnCount(ColumnCount);
+    List->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("配り方"), QStringLiteral("結果"),
+                           QStringLiteral("時間"), QStringLiteral("手数")});
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->header()->setSectionsMovable(false);
+    List->header()->setStretchLastSection(false);
+    List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(List, &QTreeWidget::itemSelectionChanged, this, &TStatsWindow::SelectionChanged);
+    connect(List, &QTreeWidget::itemDoubleClicked, this, &TStatsWindow::PlayAgain);
+
+    Verdict = new QLabel(this);
+    Verdict->setAccessibleName(QStringLiteral("この配り方は揃えられますか"));
+    Verdict->hide();
+
+    PlayButton = new QPushButton(QStringLiteral("この配り方で遊ぶ"), this);
+    JudgeButton = new QPushButton(QStringLiteral("この配り方は揃えられますか"), this);
+    ClearButton = new QPushButton(QStringLiteral("成績を消去"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    // Enter plays the selected game's deal, wherever the focus is but on
+    // another button.
+    PlayButton->setDefault(true);
+    connect(PlayButton, &QPushButton::clicked, this, &TStatsWindow::PlayAgain);
+    connect(JudgeButton, &QPushButton::clicked, this, &TStatsWindow::Judge);
+    connect(ClearButton, &QPushButton::clicked, this, &TStatsWindow::AskToClear);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PlayButton);
+    buttons->addWidget(JudgeButton);
+    buttons->addWidget(ClearButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(figures);
+    layout->addWidget(note);
+    layout->addWidget(Unreadable);
+    layout->addWidget(List, 1);
+    layout->addWidget(Verdict);
+    layout->addLayout(buttons);
+
+    setTabOrder(List, PlayButton);
+    setTabOrder(PlayButton, JudgeButton);
+    setTabOrder(JudgeButton, ClearButton);
+    setTabOrder(ClearButton, closeButton);
+    List->setFocus();
+
+    Refresh();
+}
+
+void TStatsWindow::Refresh()
+{
+    std::optional<std::vector<TGameSummary>> games = Access.Games();
+    Unreadable->setVisible(!games);
+    Games = games ? std::move(*games) : std::vector<TGameSummary>{};
+    ShowFigures(games ? std::optional(FiguresOf(Games)) : std::nullopt);
+    ShowGames();
+    ClearButton->setEnabled(!Games.empty());
+}
+
+void TStatsWindow::ShowFigures(const std::optional<TFigures>& figures)
+{
+    const auto count = [&](int TFigures::*n) { return figures ? QString::number((*figures).*n) : NoneText(); };
+    ShowFigure(Played, count(&TFigures::Played));
+    ShowFigure(Won, count(&TFigures::Won));
+    ShowFigure(Lost, count(&TFigures::Lost));
+    ShowFigure(Open, count(&TFigures::Open));
+    ShowFigure(CurrentStreak, count(&TFigures::CurrentStreak));
+    ShowFigure(LongestStreak, count(&TFigures::LongestStreak));
+    ShowFigure(WithoutHelp, count(&TFigures::WinsWithoutHelp));
+    ShowFigure(Share, figures && figures->Share ? ShareText(*figures->Share) : NoneText());
+    ShowFigure(ShortestWin,
+               figures && figures->ShortestWinSeconds ? TimeText(*figures->ShortestWinSeconds) : NoneText());
+    ShowFigure(FewestMoves, figures && figures->FewestWinMoves ? MovesText(*figures->FewestWinMoves) : NoneText());
+    // Games that can still be taken up are worth a line only while there are some.
+    OpenRow->setRowVisible(Values[Open], figures && figures->Open > 0);
+}
+
+void TStatsWindow::ShowFigure(TFigure figure, const QString& text)
+{
+    Values[figure]->setText(text);
+    Values[figure]->setAccessibleDescription(text);
+}
+
+void TStatsWindow::ShowGames()
+{
+    List->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(Games.size()));
+    for (const TGameSummary& game : Games) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(Started, game.StartedAt.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+        row->setText(Dealt, DealtText(game));
+        row->setText(Result, ResultText(game));
+        row->setText(Time, TimeText(game.Seconds));
+        row->setText(Moves, QString::number(game.Moves));
+        row->setTextAlignment(Time, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(Moves, Qt::AlignRight | Qt::AlignVCenter);
+        rows.append(row);
+    }
+    List->addTopLevelItems(rows);
+    if (!rows.isEmpty()) {
+        List->setCurrentItem(rows.front());
+        List->scrollToTop();
+    }
+    SelectionChanged();
+    List->updateGeometry(); // its room for ten rows follows their height
+}
+
+const TGameSummary* TStatsWindow::Selected() const
+{
+    const QList<QTreeWidgetItem*> selected = List->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    const int row = List->indexOfTopLevelItem(selected.front());
+    return row >= 0 && row < static_cast<int>(Games.size()) ? &Games[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void TStatsWindow::SelectionChanged()
+{
+    const bool chosen = Selected() != nullptr;
+    PlayButton->setEnabled(chosen);
+    JudgeButton->setEnabled(chosen);
+    // A verdict speaks of the game it was asked for, no other.
+    ShowVerdict(QString());
+}
+
+void TStatsWindow::PlayAgain()
+{
+    const TGameSummary* selected = Selected();
+    if (selected == nullptr)
+        return;
+    // The window closes before the deal, and the deal may take the window
+    // down with it: nothing of the window is used after it.
+    const TGameSummary game = *selected;
+    const std::function<void(const TGameSummary&)> play = Access.PlayAgain;
+    accept();
+    if (play)
+        play(game);
+}
+
+void TStatsWindow::Judge()
+{
+    const TGameSummary* selected = Selected();
+    if (selected == nullptr || !Access.Judge)
+        return;
+    QString verdict;
+    {
+        const TWaitCursor wait;
+        verdict = Access.Judge(*selected);
+    }
+    ShowVerdict(verdict);
+}
+
+void TStatsWindow::ShowVerdict(const QString& text)
+{
+    Verdict->setText(text);
+    Verdict->setAccessibleDescription(text);
+    Verdict->setVisible(!text.isEmpty());
+}
+
+void TStatsWindow::AskToClear()
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("成績を消去"),
+                                QStringLiteral("成績をすべて消去しますか？"), QMessageBox::NoButton, this);
+    box->setInformativeText(QStringLiteral("今までの記録は、消去する前に別のファイルに写して残します。"));
+    QPushButton* clear = box->addButton(QStringLiteral("消去する"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box, clear] {
+        if (box->clickedButton() == clear)
+            Clear();
+    });
+    box->open();
+}
+
+void TStatsWindow::Clear()
+{
+    if (!Access.Clear)
+        return;
+    // When the record could not be cleared, the record has said why.
+    if (const std::optional<QString> kept = Access.Clear()) {
+        auto* box =
+            new QMessageBox(QMessageBox::Information, QStringLiteral("成績を消去"),
+                            QStringLiteral("成績を消去しました。今までの記録は次のファイルに残してあります。\n%1")
+                                .arg(QDir::toNativeSeparators(*kept)),
+                            QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    Refresh();
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real game's command line. --help and --version answer on standard output
+# with status 0 and open no window: they run with no display at all and Qt
+# bound to X11, where a window would end the game with status 1. A bad argument
+# is refused with status 2, exactly one line on standard error, nothing on
+# standard output, and no record touched. Qt's own options still reach Qt:
+# -platform offscreen --deal 5 opens the window offscreen and deals deal 5,
+# which the record shows with its deck.
+#   usage: system_cmdline.sh GAME VERSION DEAL_LINE
+set -u
+game=${1:?usage: system_cmdline.sh GAME VERSION DEAL_LINE}
+version=${2:?usage: system_cmdline.sh GAME VERSION DEAL_LINE}
+deal_line=${3:?usage: system_cmdline.sh GAME VERSION DEAL_LINE}
+
+here=$(dirname "$0")
+. "$here/xvfb.sh"
+require_tools sqlite3 timeout
+work=$(mktemp -d)
+game_pid=""
+. "$here/processes.sh"
+trap 'stop_processes "$game_pid"; rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the game with the arguments given; sets status, and leaves what it
+# printed in $work/out and $work/err.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" \
+    timeout 30 "$game" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+shown() { printf '«%s» ' "$@"; }
+
+for option in --help -h; do
+  run "$option"
+  [ "$status" -eq 0 ] || fail "$option: status $status, not 0: $(cat "$work/err")"
+  [ -s "$work/err" ] && fail "$option wrote on standard error: $(cat "$work/err")"
+  for text in '使い方: TovrelP' '--deal <番号>' '1〜2147483647' '--version' '--help' '文字盤'; do
+    grep -qF -- "$text" "$work/out" || fail "$option: the help does not say «$text»"
+  done
+done
+
+for option in --version -v; do
+  run "$option"
+  [ "$status" -eq 0 ] || fail "$option: status $status, not 0: $(cat "$work/err")"
+  [ "$(cat "$work/out")" = "TovrelP $version" ] || fail "$option printed «$(cat "$work/out")», not «TovrelP $version»"
+  [ -s "$work/err" ] && fail "$option wrote on standard error: $(cat "$work/err")"
+done
+
+refused=(
+  "--deal 0"
+  "--deal x"
+  "--deal 2147483648"
+  "--deal -1"
+  "--deal"
+  "--bogus"
+  "word"
+  "--deal 5 word"
+  "-platform offscreen --bogus"
+)
+for arguments in "${refused[@]}"; do
+  read -r -a list <<<"$arguments"
+  run "${list[@]}"
+  what=$(shown "${list[@]}")
+  [ "$status" -eq 2 ] || fail "$what: status $status, not 2"
+  [ -s "$work/out" ] && fail "$what wrote on standard output: $(cat "$work/out")"
+  lines=$(wc -l <"$work/err")
+  [ "$lines" -eq 1 ] || fail "$what: $lines lines on standard error, not one: $(cat "$work/err")"
+  grep -q '^TovrelP: .*。$' "$work/err" || fail "$what: not one sentence of the game's: $(cat "$work/err")"
+  echo "$what→ $(cat "$work/err")"
+done
+[ -e "$work/data" ] && fail "a refused or printing command line touched the data folder"
+
+# -platform is Qt's: the game opens its window offscreen although Qt was bound
+# to X11 with no display, and deals deal 5 at once.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" \
+  "$game" -platform offscreen --deal 5 >"$work/out" 2>"$work/err" &
+game_pid=$!
+db="$work/data/TovrelP/record.sqlite"
+expected="2|5|$("$deal_line" 5 --deck)"
+held=""
+for _ in $(seq 200); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  [ -s "$db" ] && held=$(sqlite3 "$db" 'SELECT dealt, deal_number, hex(deck) FROM game ORDER BY id DESC LIMIT 1' 2>/dev/null)
+  [ -n "$held" ] && break
+  sleep 0.1
+done
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  wait "$game_pid"
+  fail "-platform offscreen --deal 5: the game ended (status $?): $(cat "$work/err")"
+elif [ "$held" != "$expected" ]; then
+  fail "-platform offscreen --deal 5: the record's game is «$held», not deal 5 «$expected»"
+fi
+stop_processes "$game_pid"
+game_pid=""
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A numbered deal in the real game, from the command line to the statistics
+# window: `TovrelP --deal N` in an X server of its own deals deal N (the record
+# keeps its number and its deck, which deal_line works out independently), the
+# deal is won with the keys along the line the solver finds, the record keeps
+# the win, Ctrl+I opens the statistics window with that game selected (its
+# picture is kept in a temporary file), and Enter there deals it again as a new
+# game: number N, the same deck, and the same table on screen as before the
+# first move. Ctrl+Q then ends the game.
+#   usage: system_numbered.sh GAME DEAL_LINE [N]
+set -u
+game=${1:?usage: system_numbered.sh GAME DEAL_LINE [N]}
+deal_line=${2:?usage: system_numbered.sh GAME DEAL_LINE [N]}
+number=${3:-7}
+
+here=$(dirname "$0")
+. "$here/xvfb.sh"
+require_tools Xvfb xdotool xwininfo sqlite3 import convert compare
+work=$(mktemp -d)
+XVFB_PID=""
+game_pid=""
+. "$here/processes.sh"
+cleanup() {
+  stop_processes "$game_pid" "$XVFB_PID"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
+  cat "$work/xvfb.out"
+  echo "SKIPPED: no X server could be started."
+  exit 77
+fi
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+db="$XDG_DATA_HOME/TovrelP/record.sqlite"
+# The title of the game's message boxes: its program file's name up to the
+# first dot, all but the first letter in lower case ("Tovrelp").
+boxes=$(basename "$game")
+boxes=${boxes%%.*}
+boxes="${boxes:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${boxes:1}")"
+log="$work/game.log"
+
+die() {
+  echo "FAIL: $*"
+  echo "--- the game's output:"
+  tail -n 30 "$log"
+  exit 1
+}
+# The record's answer to a query (empty while there is no record yet).
+ask() { [ -s "$db" ] && sqlite3 "$db" "$1" 2>/dev/null; }
+# Waits up to 20 s for the query to answer the expected text; says what it got.
+await() { # query expected what
+  local got=""
+  for _ in $(seq 200); do
+    got=$(ask "$1")
+    [ "$got" = "$2" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || die "the game ended while waiting for $3"
+    sleep 0.1
+  done
+  die "$3: the record says «$got», not «$2»"
+}
+# The newest of the game's visible windows titled exactly so, waiting up to
+# 20 s for it (compared here: xdotool's patterns do not match Japanese).
+window_named() {
+  local w
+  for _ in $(seq 200); do
+    for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tac); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# The table (the window above the bottom panel, whose time goes on), as a
+# picture.
+shoot_table() { # window file
+  import -window "$1" -crop 960x644+0+0 +repage "png:$2"
+}
+
+# Keys for the window that has the keyboard: xdotool sends them through the X
+# server's test extension, as typed. (Sent to a window instead, a key that
+# closes it leaves its release nowhere, and the key then counts as held.)
+# With no window manager nobody hands the keyboard to a window that opens, or
+# back to the one below a window that closes; Qt's keys act only in the
+# window that has it.
+press() { # window key...
+  local w=$1
+  shift
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key "$@"
+}
+# The rules text shows in the middle of the table (its olive background).
+rules_shown() { # picture
+  convert "$1" -crop 1x1+600+300 -depth 8 txt:- | grep -q '#808000'
+}
+
+line=$("$deal_line" "$number") || die "no winning line for deal $number"
+deck=$("$deal_line" "$number" --deck) || die "no deck for deal $number"
+moves=$(wc -l <<<"$line")
+echo "deal $number: $moves moves to win"
+
+"$game" --deal "$number" >"$log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+[ -n "$window" ] || die "the game's window did not show"
+
+# Dealt at once, as deal N, from N's own order.
+await "SELECT dealt, deal_number, hex(deck), result FROM game" "2|$number|$deck|0" "the deal of --deal $number"
+first=$(ask "SELECT max(id) FROM game")
+# The rules text has the keyboard at the start. The first F1 takes it away
+# (the text hides as it loses it) and shows the text again; the second hides
+# it, and the card keys reach the table.
+press "$window" F1 F1
+sleep 0.5
+shoot_table "$window" "$work/dealt.png"
+rules_shown "$work/dealt.png" && die "F1 did not hide the rules text"
+
+# The winning line, one move at a time: the pile's key takes its top card, then
+# another pile's key puts it there, or Enter sends it to the dial. Each move is
+# a step of the record's before the next is played.
+made=0
+while read -r from to; do
+  if ((to <= 8)); then
+    xdotool key "$from" "$to"
+  else
+    xdotool key "$from" Return
+  fi
+  made=$((made + 1))
+  await "SELECT count(*) FROM step WHERE game = $first" "$made" "move $made ($from to $to)"
+done <<<"$line"
+
+# The win: the end message, and the record's game won in as many moves.
+box=$(window_named "$boxes") || die "no message after the winning move"
+await "SELECT result, moves, dealt, deal_number FROM game WHERE id = $first" "1|$moves|2|$number" "the won game"
+press "$box" Escape
+for _ in $(seq 100); do
+  xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
+  sleep 0.1
+done
+xwininfo -id "$box" 2>/dev/null | grep -q IsViewable && die "Escape did not close the message"
+
+# The statistics window, the game just won selected; its picture is kept.
+press "$window" ctrl+i
+stats=$(window_named 成績) || die "Ctrl+I opened no statistics window"
+sleep 0.5
+picture=$(mktemp --tmpdir system_numbered-stats-XXXXXX.png)
+import -window "$stats" "png:$picture"
+echo "the statistics window: $picture"
+# Enter plays the selected game's deal again: a new game, deal N again, on the
+# table as it was dealt the first time.
+press "$stats" Return
+await "SELECT count(*), max(id) > $first FROM game" "2|1" "the game dealt again"
+await "SELECT dealt, deal_number, hex(deck), result, moves FROM game ORDER BY id DESC LIMIT 1" \
+  "2|$number|$deck|0|0" "the game dealt again"
+sleep 0.5
+shoot_table "$window" "$work/again.png"
+differ=$(compare -metric AE "$work/dealt.png" "$work/again.png" null: 2>&1)
+if [ "$differ" != 0 ]; then
+  cp "$work/dealt.png" "${picture%.png}-dealt.png"
+  cp "$work/again.png" "${picture%.png}-again.png"
+  die "the table dealt again differs from the first deal in $differ pixels (both kept beside $picture)"
+fi
+
+press "$window" ctrl+q
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && die "Ctrl+Q did not end the game"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || die "the game ended with status $status"
+echo "deal $number won with the keys and dealt again from the statistics window"
