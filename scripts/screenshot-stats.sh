@@ -14,6 +14,7 @@ out=$(realpath "${3:-docs/statistics.png}")
 cd "$(dirname "$0")/.."
 . tests/xvfb.sh
 . tests/processes.sh
+. tests/xgame.sh
 require_tools Xvfb xdotool import
 
 work=$(mktemp -d)
@@ -22,38 +23,11 @@ pid=""
 trap 'stop_processes "$pid" "$XVFB_PID"; rm -rf "$work"' EXIT
 start_xvfb "$work" 1 || exit 1
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
-# The title of the game's message boxes: its program file's name up to the
-# first dot, all but the first letter in lower case ("Tovrelp").
-boxes=$(basename "$game")
-boxes=${boxes%%.*}
-boxes="${boxes:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${boxes:1}")"
-
-# Keys for a window, given the keyboard first: with no window manager nobody
-# hands it over. (Sent through the test extension, as typed, so that a key
-# that closes a window does not stay held.)
-press() { # window key...
-  local w=$1
-  shift
-  xdotool windowfocus --sync "$w" 2>/dev/null
-  xdotool key "$@"
-}
-# The newest of the game's visible windows titled exactly so (xdotool's
-# patterns do not match Japanese), waiting for it.
-window_named() {
-  local w
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tac); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  echo "no window «$1» showed" >&2
-  return 1
-}
+boxes=$(box_title "$game")
 # The game's end message closed with Escape.
 close_message() {
   local box
-  box=$(window_named "$boxes")
+  box=$(window_named "$pid" "$boxes")
   press "$box" Escape
   sleep 0.5
 }
@@ -103,7 +77,7 @@ play 12345 4
 sleep 1.2 # the time panel counts a second or two
 
 press "$window" ctrl+i
-stats=$(window_named 成績)
+stats=$(window_named "$pid" 成績)
 sleep 0.3
 # Tab to 「この配り方は揃えられますか」 (after the list and 「この配り方で遊ぶ」),
 # Space presses it, then Shift+Tab twice gives the list the keyboard again.

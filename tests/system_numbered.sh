@@ -20,6 +20,7 @@ work=$(mktemp -d)
 XVFB_PID=""
 game_pid=""
 . "$here/processes.sh"
+. "$here/xgame.sh"
 cleanup() {
   stop_processes "$game_pid" "$XVFB_PID"
   rm -rf "$work"
@@ -33,11 +34,7 @@ if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
 fi
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 db="$XDG_DATA_HOME/TovrelP/record.sqlite"
-# The title of the game's message boxes: its program file's name up to the
-# first dot, all but the first letter in lower case ("Tovrelp").
-boxes=$(basename "$game")
-boxes=${boxes%%.*}
-boxes="${boxes:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${boxes:1}")"
+boxes=$(box_title "$game")
 log="$work/game.log"
 
 die() {
@@ -59,36 +56,12 @@ await() { # query expected what
   done
   die "$3: the record says «$got», not «$2»"
 }
-# The newest of the game's visible windows titled exactly so, waiting up to
-# 20 s for it (compared here: xdotool's patterns do not match Japanese).
-window_named() {
-  local w
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tac); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
 # The table (the window above the bottom panel, whose time goes on), as a
 # picture.
 shoot_table() { # window file
   import -window "$1" -crop 960x644+0+0 +repage "png:$2"
 }
 
-# Keys for the window that has the keyboard: xdotool sends them through the X
-# server's test extension, as typed. (Sent to a window instead, a key that
-# closes it leaves its release nowhere, and the key then counts as held.)
-# With no window manager nobody hands the keyboard to a window that opens, or
-# back to the one below a window that closes; Qt's keys act only in the
-# window that has it.
-press() { # window key...
-  local w=$1
-  shift
-  xdotool windowfocus --sync "$w" 2>/dev/null
-  xdotool key "$@"
-}
 # The rules text shows in the middle of the table (its olive background).
 rules_shown() { # picture
   convert "$1" -crop 1x1+600+300 -depth 8 txt:- | grep -q '#808000'
@@ -130,7 +103,7 @@ while read -r from to; do
 done <<<"$line"
 
 # The win: the end message, and the record's game won in as many moves.
-box=$(window_named "$boxes") || die "no message after the winning move"
+box=$(window_named "$game_pid" "$boxes") || die "no message after the winning move"
 await "SELECT result, moves, dealt, deal_number FROM game WHERE id = $first" "1|$moves|2|$number" "the won game"
 press "$box" Escape
 for _ in $(seq 100); do
@@ -141,7 +114,7 @@ xwininfo -id "$box" 2>/dev/null | grep -q IsViewable && die "Escape did not clos
 
 # The statistics window, the game just won selected; its picture is kept.
 press "$window" ctrl+i
-stats=$(window_named 成績) || die "Ctrl+I opened no statistics window"
+stats=$(window_named "$game_pid" 成績) || die "Ctrl+I opened no statistics window"
 sleep 0.5
 picture=$(mktemp --tmpdir system_numbered-stats-XXXXXX.png)
 import -window "$stats" "png:$picture"

@@ -6,6 +6,7 @@
 // the table; 「この配り方で遊ぶ」 deals a past game's deck again. Each test
 // program has a data folder of its own (WindowTestMain.cpp).
 #include "DealDialog.h"
+#include "DealtTable.h"
 #include "GameRecorder.h"
 #include "Solver.h"
 #include "StatsWindow.h"
@@ -154,16 +155,9 @@ protected:
     void ExpectDealtFrom(const std::array<TIdentity, SlotCount>& order)
     {
         ASSERT_TRUE(Table().Playing());
-        TDeck deck;
-        deck.ResetIdentities();
-        deck.Arrange(order);
-        TNoView nowhere;
-        TTable table(nowhere);
-        table.InitLayout();
-        table.SetTrump(&deck);
-        table.DealAndPlay();
-        EXPECT_EQ(SlotNames(*Seam().Deck()), SlotNames(deck));
-        EXPECT_EQ(Table().State().Places, table.State().Places);
+        const TDealtTable dealt(order);
+        EXPECT_EQ(SlotNames(*Seam().Deck()), SlotNames(dealt.Deck));
+        EXPECT_EQ(Table().State().Places, dealt.Table.State().Places);
         EXPECT_EQ(PositionOf(Table(), *Seam().Deck()), DealtPosition(order));
         EXPECT_EQ(Table().HistoryLength(), 0);
     }

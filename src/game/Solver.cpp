@@ -63,8 +63,8 @@
 // ends without a win has seen no position that can be won, the first included.
 #include "Solver.h"
 
+#include "DealtTable.h"
 #include "Table.h"
-#include "TableView.h"
 
 #include <algorithm>
 #include <bit>
@@ -529,15 +529,8 @@ TPosition PositionOf(const TTable& table, const TDeck& deck)
 
 TPosition DealtPosition(const std::array<TIdentity, SlotCount>& order)
 {
-    TDeck deck;
-    deck.ResetIdentities();
-    deck.Arrange(order);
-    TNoView nowhere;
-    TTable table(nowhere);
-    table.InitLayout();
-    table.SetTrump(&deck);
-    table.DealAndPlay();
-    return PositionOf(table, deck);
+    const TDealtTable dealt(order);
+    return PositionOf(dealt.Table, dealt.Deck);
 }
 
 TSolution Solve(const TPosition& position, TBudget budget)

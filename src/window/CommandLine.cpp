@@ -71,6 +71,19 @@ QStringList WithoutQtOptions(const QStringList& arguments)
     return kept;
 }
 
+// An argument quoted in a refusal, on the one line the refusal takes: a
+// control character (a newline typed into a quoted argument) is written as an
+// escape.
+QString Shown(const QString& argument)
+{
+    QString shown;
+    for (const QChar c : argument)
+        shown += c.unicode() < 0x20 || c.unicode() == 0x7f
+                     ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(c);
+    return shown;
+}
+
 // A refusal: one sentence naming what was wrong.
 TCommandLine Refused(const QString& sentence)
 {
@@ -113,11 +126,11 @@ QString WrittenAs(const QStringList& arguments, const QString& name)
     return QLatin1String("--") + name;
 }
 
-// A deal number is written in plain digits, nothing else, and lies in the range
-// of deal numbers.
-std::optional<qint64> DealNumberOf(const QString& text)
+} // namespace
+
+std::optional<qint64> ReadDealNumber(const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
     if (!digits.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -126,8 +139,6 @@ std::optional<qint64> DealNumberOf(const QString& text)
         return std::nullopt;
     return number;
 }
-
-} // namespace
 
 TCommandLine ReadCommandLine(const QStringList& arguments)
 {
@@ -145,7 +156,7 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
             return Refused(QStringLiteral("「%1」というオプションはありません%2。")
-                               .arg(WrittenAs(ours, unknown.first()), SeeHelp()));
+                               .arg(Shown(WrittenAs(ours, unknown.first())), SeeHelp()));
         // The parser refuses one thing more: a value given to an option that
         // takes none (--help=1), or none where one is needed (--deal at the end).
         if (ours.size() > 1 && (ours.last() == QLatin1String("--deal") || ours.last() == QLatin1String("-deal")))
@@ -158,18 +169,18 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
         return {TCommandLine::TAction::Print, std::nullopt,
                 QStringLiteral("%1 %2\n").arg(Program, QStringLiteral(TOVREL_VERSION))};
     if (!parser.positionalArguments().isEmpty())
-        return Refused(
-            QStringLiteral("余分な引数「%1」があります%2。").arg(parser.positionalArguments().first(), SeeHelp()));
+        return Refused(QStringLiteral("余分な引数「%1」があります%2。")
+                           .arg(Shown(parser.positionalArguments().first()), SeeHelp()));
 
     TCommandLine line;
     const QStringList deals = parser.values(deal);
     if (deals.size() > 1)
         return Refused(QStringLiteral("--deal は一度だけ指定してください。"));
     if (!deals.isEmpty()) {
-        line.Deal = DealNumberOf(deals.first());
+        line.Deal = ReadDealNumber(deals.first());
         if (!line.Deal)
             return Refused(QStringLiteral("配り方の番号は %1 の整数で指定してください（「%2」は使えません）。")
-                               .arg(DealRange(), deals.first()));
+                               .arg(DealRange(), Shown(deals.first())));
     }
     return line;
 }

@@ -25,6 +25,11 @@ struct TCommandLine {
 constexpr int PrintedStatus = 0;
 constexpr int RefusedStatus = 2;
 
+// A deal's number as the command line takes it, and the deal dialog once the
+// player's typing is brought to plain form: plain digits, nothing else, within
+// the range of deal numbers; nothing otherwise.
+std::optional<qint64> ReadDealNumber(const QString& text);
+
 // Reads the arguments as the program got them, its own name first. The
 // options Qt's application object takes for itself (-platform offscreen,
 // -style fusion, -display :1 ...) are passed over here: the application object

@@ -1,5 +1,6 @@
 #include "DealDialog.h"
 
+#include "CommandLine.h"
 #include "Deck.h"
 
 #include <QDialogButtonBox>
@@ -53,17 +54,7 @@ TDealDialog::TDealDialog(std::optional<qint64> current, QWidget* parent) : QDial
 std::optional<qint64> TDealDialog::ParseDealNumber(const QString& text)
 {
     // Full-width digits and the ideographic space become their plain forms.
-    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
-    if (plain.isEmpty())
-        return std::nullopt;
-    for (const QChar c : plain)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    bool number = false;
-    const qint64 n = plain.toLongLong(&number);
-    if (!number || n < FirstDealNumber || n > LastDealNumber)
-        return std::nullopt;
-    return n;
+    return ReadDealNumber(text.normalized(QString::NormalizationForm_KC).trimmed());
 }
 
 QString TDealDialog::Problem() const

@@ -1,5 +1,6 @@
 #include "GameRecorder.h"
 
+#include "DealtTable.h"
 #include "Deck.h"
 
 #include <QDateTime>
@@ -205,15 +206,8 @@ std::optional<QString> TGameRecorder::Clear()
 
 bool TGameRecorder::Replays(const TGameRecord& game)
 {
-    TDeck deck;
-    deck.ResetIdentities();
-    ArrangeDeck(deck, game.Deck);
-    TNoView nowhere;
-    TTable table(nowhere);
-    table.InitLayout();
-    table.SetTrump(&deck);
-    table.DealAndPlay();
-    return PlayBack(table, game);
+    TDealtTable dealt(IdentitiesOf(game.Deck));
+    return PlayBack(dealt.Table, game);
 }
 
 void TGameRecorder::Flush()
