@@ -563,7 +563,7 @@ qint64 Count(const QString& path, const QString& table)
     return TRawDb(path).Value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
 }
 
-TEST(StoreStats, ClearingKeepsACopyOfEveryGameAsideAndOnlyTheGamesRunningProgramsPlay)
+TEST(StoreStats, ClearingKeepsACopyOfEveryGameAsideAndOnlyTheGamesStillOpen)
 {
     TRecordFolder folder;
     const QString path = folder.Path();
@@ -581,6 +581,9 @@ TEST(StoreStats, ClearingKeepsACopyOfEveryGameAsideAndOnlyTheGamesRunningProgram
     ASSERT_TRUE(store.Decline());
     const qint64 mine = Begin(store, 6, 2);
     ids.push_back(mine);
+    // Left by a program that quit since, to be resumed.
+    const qint64 waiting = Play(path, 7, TEnd::Quit, 3);
+    ids.push_back(waiting);
     std::vector<TGameRecord> before;
     for (const qint64 id : ids) {
         const std::optional<TGameRecord> game = store.Load(id);
@@ -607,14 +610,20 @@ TEST(StoreStats, ClearingKeepsACopyOfEveryGameAsideAndOnlyTheGamesRunningProgram
     }
 
     // The record keeps the games being played, with their steps, and both
-    // programs go on recording them.
-    EXPECT_EQ(IdsOf(GamesOf(store)), (std::vector{mine, theirs}));
-    EXPECT_EQ(Count(path, QStringLiteral("game")), 2);
-    EXPECT_EQ(Count(path, QStringLiteral("step")), 5);
-    EXPECT_EQ(store.Load(mine), before.back());
+    // programs go on recording them; and the game waiting to be resumed,
+    // which still can be.
+    EXPECT_EQ(IdsOf(GamesOf(store)), (std::vector{waiting, mine, theirs}));
+    EXPECT_EQ(Count(path, QStringLiteral("game")), 3);
+    EXPECT_EQ(Count(path, QStringLiteral("step")), 8);
+    EXPECT_EQ(store.Load(mine), before[before.size() - 2]);
+    EXPECT_EQ(store.Load(waiting), before.back());
     EXPECT_TRUE(store.AddStep(mine, 3, MoveOf(3), StateOf(3), 30));
     EXPECT_TRUE(elsewhere.AddStep(theirs, 4, MoveOf(4), StateOf(4), 40));
-    EXPECT_EQ(FiguresOf(GamesOf(store)), (TFigures{.Played = 2, .Open = 2}));
+    EXPECT_EQ(FiguresOf(GamesOf(store)), (TFigures{.Played = 3, .Open = 3}));
+    TStore later(path, {.Player = NoProgram(60)});
+    const std::optional<TGameRecord> resumed = later.ClaimResumable();
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_EQ(resumed->Id, waiting);
     hold.Open();
     running.Result();
 }

@@ -381,7 +381,9 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
         Report(NotCleared(copy.Why));
         return std::nullopt;
     }
-    // The games running programs play go on being recorded: they stay.
+    // The games running programs play go on being recorded, and a game left
+    // unfinished that still offers itself is the player's to resume: they
+    // stay. The statistics count them as open, neither won nor lost.
     QVariantList playing;
     QStringList marks;
     {
@@ -394,9 +396,11 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
             }
         t.Check(q);
     }
-    const QString others = QStringLiteral(" NOT IN (%1)").arg(marks.join(QStringLiteral(", ")));
-    t.Run(QStringLiteral("DELETE FROM step WHERE game") + others, playing);
-    t.Run(QStringLiteral("DELETE FROM game WHERE id") + others, playing);
+    const QString gone = QStringLiteral("id NOT IN (%1) AND NOT (result = 0 AND offered = 1 AND unplayable = 0)")
+                             .arg(marks.join(QStringLiteral(", ")));
+    t.Run(QStringLiteral("DELETE FROM step WHERE game IN (SELECT id FROM game WHERE ") + gone + QStringLiteral(")"),
+          playing);
+    t.Run(QStringLiteral("DELETE FROM game WHERE ") + gone, playing);
     if (!Finish(t)) {
         // The record is as it was: the copy would only be a second one.
         QFile::remove(copy.Path);

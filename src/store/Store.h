@@ -95,8 +95,9 @@ public:
     // Clears the statistics: a copy of the whole record is first kept aside
     // beside it (record.sqlite.cleared-YYYYMMDD-HHMMSS at now in local time,
     // then -2, -3 ..., never over another file), then every game is removed
-    // with its steps but those a running program plays (this one's game among
-    // them), all in one transaction. The copy's path; an empty one when there
+    // with its steps but the open ones: those a running program plays (this
+    // one's game among them) and those left unfinished that can still be
+    // resumed, all in one transaction. The copy's path; an empty one when there
     // is no record yet (nothing to clear, no file made); nothing, with the
     // record untouched and no copy left, when the copy or the clearing failed
     // (said in TakeMessage, or when recording stopped). A copy that fails
