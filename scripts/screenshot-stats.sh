@@ -44,7 +44,7 @@ play() { # number [count]
 start() { # number
   "$game" --deal "$1" 2>/dev/null &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+  window=$(game_window "$pid")
   sleep 0.5
   press "$window" F1 F1
   sleep 0.3

@@ -41,6 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/xgame.sh"
 start_xvfb "$work"
 case $? in
 0) ;;
@@ -66,7 +67,7 @@ launcher_pid=$!
 # Qt talks to the accessibility bus whether or not the desktop asked for it.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+window=$(game_window "$game_pid")
 if [ -z "$window" ]; then
   echo "FAIL: the game showed no window"
   cat "$work/game.log"

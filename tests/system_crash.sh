@@ -31,6 +31,7 @@ XVFB_PID=""
 game_pid=""
 keys_pid=""
 . "$here/processes.sh"
+. "$here/xgame.sh"
 cleanup() {
   stop_processes "$keys_pid"
   [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
@@ -39,11 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
-  cat "$work/xvfb.out"
-  echo "SKIPPED: no X server could be started."
-  exit 77
-fi
+xvfb_or_skip "$work" 1
 
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 export QT_LOGGING_RULES="tovrel.record.info=true"
@@ -81,7 +78,7 @@ for ((round = 1; round <= kills; ++round)); do
   log="$work/round.log"
   "$game" >"$log" 2>&1 &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+  window=$(game_window "$game_pid")
   if [ -z "$window" ]; then
     echo "round $round: the game's window did not show"
     cat "$log"

@@ -27,11 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
-  cat "$work/xvfb.out"
-  echo "SKIPPED: no X server could be started."
-  exit 77
-fi
+xvfb_or_skip "$work" 1
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 db="$XDG_DATA_HOME/TovrelP/record.sqlite"
 boxes=$(box_title "$game")
@@ -74,7 +70,7 @@ echo "deal $number: $moves moves to win"
 
 "$game" --deal "$number" >"$log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+window=$(game_window "$game_pid")
 [ -n "$window" ] || die "the game's window did not show"
 
 # Dealt at once, as deal N, from N's own order.

@@ -17,11 +17,7 @@ XVFB_PID=""
 game_pid=""
 . "$here/processes.sh"
 trap 'stop_processes "$game_pid" "$XVFB_PID"; rm -rf "$work"' EXIT
-if ! start_xvfb "$work" 1 >"$work/xvfb.out"; then
-  cat "$work/xvfb.out"
-  echo "SKIPPED: no X server could be started."
-  exit 77
-fi
+xvfb_or_skip "$work" 1
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
 failures=0
 fail() {

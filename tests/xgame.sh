@@ -12,6 +12,13 @@ box_title() {
   echo "${name:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${name:1}")"
 }
 
+# The process's first window to show, waiting up to 20 s for it; nothing when
+# none shows.
+#   game_window PID
+game_window() {
+  timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n1
+}
+
 # The newest of the process's visible windows titled exactly so, waiting up to
 # 20 s for it (compared here: xdotool's patterns do not match Japanese).
 #   window_named PID TITLE

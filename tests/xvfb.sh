@@ -40,3 +40,13 @@ start_xvfb() {
     echo "Xft.dpi: $((96 * scale))" | xrdb -nocpp -merge || { echo "xrdb could not set the screen's dpi"; return 2; }
   fi
 }
+
+# Starts the X server as start_xvfb does, or ends the script as skipped (ctest:
+# 77) when none can be started, after the server's log.
+#   xvfb_or_skip WORK [SCALE]
+xvfb_or_skip() {
+  if ! start_xvfb "$@"; then
+    echo "SKIPPED: no X server could be started."
+    exit 77
+  fi
+}

@@ -62,6 +62,14 @@ bool Synced(const QString& file)
 
 } // namespace
 
+QSqlDatabase TRecordFile::AddConnection(const QString& name) const
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(FilePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    return db;
+}
+
 TRecordFile::TRecordFile(QString path, int busyTimeoutMs, std::span<const TMigration> migrations)
     : FilePath(std::move(path)), BusyTimeoutMs(busyTimeoutMs), Migrations(migrations)
 {
@@ -148,9 +156,7 @@ TRecordFile::TCheck TRecordFile::ConnectPatiently()
 
 TRecordFile::TCheck TRecordFile::Connect(bool existed)
 {
-    Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
-    Db.setDatabaseName(FilePath);
-    Db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    Db = AddConnection(Name);
     if (!Db.open())
         return Fault(Db.lastError());
     // Nothing is written to a file that was there before it has been read and
@@ -331,9 +337,7 @@ QString TRecordFile::WriteCopy(const QString& copy) const
     const QString name = Name + QStringLiteral("-copy");
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(FilePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        QSqlDatabase db = AddConnection(name);
         if (!db.open()) {
             why = Why(db.lastError(), copy);
         } else {

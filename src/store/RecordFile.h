@@ -77,6 +77,9 @@ private:
     // nothing.
     QString WriteCopy(const QString& copy) const;
     QString Why(const QSqlError& error, const QString& file) const;
+    // A connection to the file under this name, not yet open, that waits
+    // for another's lock up to the busy timeout.
+    QSqlDatabase AddConnection(const QString& name) const;
 
     QString FilePath;
     int BusyTimeoutMs;

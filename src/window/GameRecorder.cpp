@@ -28,11 +28,6 @@ std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order)
     return ids;
 }
 
-void ArrangeDeck(TDeck& deck, const TDeckOrder& order)
-{
-    deck.Arrange(IdentitiesOf(order));
-}
-
 QByteArray StateBytes(const TState& state)
 {
     QByteArray bytes;

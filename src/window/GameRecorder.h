@@ -23,10 +23,8 @@
 
 // The identity code of each slot of the deck, as the record keeps it.
 TDeckOrder DeckOrderOf(const TDeck& deck);
-// The identity each slot of such an order carries.
+// The identity each slot of such an order carries: what TDeck::Arrange takes.
 std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order);
-// Gives the deck this order, slot by slot, by exchanges alone.
-void ArrangeDeck(TDeck& deck, const TDeckOrder& order);
 // The table as the record keeps it after each step: where each card lies and
 // which card lies over which.
 QByteArray StateBytes(const TState& state);

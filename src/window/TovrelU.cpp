@@ -213,7 +213,7 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
     // A game taken up again is dealt from its own deck order, which then stays,
     // so that 「ゲーム開始」 deals it again as it would have.
     if (resumed != nullptr)
-        ArrangeDeck(deck, resumed->Deck);
+        deck.Arrange(IdentitiesOf(resumed->Deck));
     // The order the deal is made from, for the record of a new game.
     const TDeckOrder order = resumed == nullptr ? DeckOrderOf(deck) : resumed->Deck;
     DrawTable();
@@ -259,14 +259,18 @@ void TFormClock::ButtonNewClick()
 void TFormClock::DealNumber(qint64 number)
 {
     // A number that is no deal's changes nothing.
-    const std::array<TIdentity, SlotCount> order = NumberedOrder(number);
+    DealOrder(NumberedOrder(number), number, TDealt::Number);
+}
+
+void TFormClock::DealOrder(const std::array<TIdentity, SlotCount>& order, std::optional<qint64> number, TDealt dealt)
+{
     LetGoOfMouse();
     // The idle ticks up to the deal come first, as before any deal; the deal
     // itself draws nothing from the game's source of chance.
     Scheduler->CatchUpIdle();
     Screen->MakeDeck().Arrange(order);
     DeckNumber = number;
-    StartGame(TDealt::Number);
+    StartGame(dealt);
 }
 
 void TFormClock::ButtonGiveUpClick()
@@ -416,7 +420,7 @@ bool TFormClock::HandEmpty() const
 
 bool TFormClock::CanHint() const
 {
-    return Screen->Deck() != nullptr && Table->Playing() && !Table->Dragging() && !Table->KeyHolding();
+    return Screen->Deck() != nullptr && Table->Playing() && HandEmpty();
 }
 
 void TFormClock::UndoClick()
@@ -477,12 +481,12 @@ TGameRecorder& TFormClock::Record()
 
 bool TFormClock::CanResume()
 {
-    return !Table->Dragging() && !Table->KeyHolding() && Record().CanResume();
+    return HandEmpty() && Record().CanResume();
 }
 
 void TFormClock::ResumeClick()
 {
-    if (Table->Dragging() || Table->KeyHolding())
+    if (!HandEmpty())
         return;
     LetGoOfMouse();
     // The idle ticks up to the press come first, as before any deal.
@@ -546,17 +550,10 @@ void TFormClock::PlayAgain(const TGameSummary& game)
     if (!HandEmpty())
         return;
     // A deal with a number is dealt by it, whichever way it was dealt then.
-    if (game.DealNumber) {
+    if (game.DealNumber)
         DealNumber(*game.DealNumber);
-        return;
-    }
-    LetGoOfMouse();
-    // The idle ticks up to the deal come first, as before any deal.
-    Scheduler->CatchUpIdle();
-    // The deck takes the game's order, and is dealt as 「ゲーム開始」 deals it.
-    ArrangeDeck(Screen->MakeDeck(), game.Deck);
-    DeckNumber.reset();
-    StartGame(TDealt::Start);
+    else // the deck takes the game's order, and is dealt as 「ゲーム開始」 deals it
+        DealOrder(IdentitiesOf(game.Deck), std::nullopt, TDealt::Start);
 }
 
 void TFormClock::JudgeClick()

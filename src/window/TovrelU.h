@@ -146,6 +146,10 @@ private:
     // The solver's word on a game of the record: on its deal, and, for the
     // game on the table, on where it stands too.
     QString Judge(const TGameSummary& game);
+    // The deck takes order, which is the deal number's when there is one, and
+    // is dealt as dealt says: a new game, which draws nothing from the game's
+    // source of chance.
+    void DealOrder(const std::array<TIdentity, SlotCount>& order, std::optional<qint64> number, TDealt dealt);
     // No card is in the hand, of the mouse or of the keys.
     bool HandEmpty() const;
 
