@@ -1,23 +1,30 @@
 #pragma once
-// Drawing surfaces of the sheet program. Everything is drawn in the sixteen
-// inks, with no blending and no anti-aliasing, and every shape is decided by
-// integer arithmetic or by testing points against outlines we give ourselves, so
-// the sheet comes out the same on every machine.
+// Drawing surfaces of the card art. Everything is drawn in the sixteen inks,
+// with no blending and no anti-aliasing, and every shape is decided by
+// arithmetic on the dot grid or by testing points against outlines we give
+// ourselves, so the sheet comes out the same on every machine.
 //
-// The sheet is drawn at two sizes from the same drawing code. All sizes and
-// coordinates given to a mask or a canvas are pixels of the ordinary sheet (a
-// card is 72 x 96 at every size); a surface of scale s holds s x s dots for each
-// pixel, and its picture is made of dots. How a shape turns into dots decides
-// how it looks at twice the size:
+// The sheet is drawn at any scale from MinScale to MaxScale from the same
+// drawing code. All sizes and coordinates given to a mask or a canvas are
+// pixels of the ordinary sheet (a card is 72 x 96 at every size); a surface of
+// scale s is made of dots, and pixel x of the drawing covers the dots
+// DotEdge(s, x) .. DotEdge(s, x + 1) - 1 (at s = 2 that is 2x and 2x + 1). How
+// a shape turns into dots decides how it looks at other sizes:
 //  - a shape that comes from an outline (a path, a polygon, an ellipse) is
 //    sampled at the centre of every dot, so curves and slants gain detail;
-//  - a filled rectangle, a straight edge and a single pixel become blocks of dots;
-//  - a line keeps one pixel's width, but its course is worked out dot by dot;
+//  - a filled rectangle, a straight edge and a single pixel cover the dots of
+//    their pixels (at least one dot each, below scale 1, where a pixel may have none);
+//  - a slanting line keeps one pixel's width, round(s) dots (at least one),
+//    but its course is worked out dot by dot;
 //  - a picture drawn pixel by pixel (glyphs, the small signs, the card's
-//    corner) is drawn at scale 1 and enlarged by the Scale2x rule, which stays
-//    crisp and only smooths the stairs of its slants;
+//    corner, the back's lattice) is drawn at scale 1 and enlarged by the
+//    Scale2x rule, which stays crisp and only smooths the stairs of its slants:
+//    once to twice the size, twice to four times, and between those sizes each
+//    dot takes the colour of the enlarged picture's dot under it (within its own
+//    pixel, so every pixel keeps its place);
 //  - an outline around a shape is as thick as one pixel, whatever the scale.
-// Only scales 1 and 2 exist: Scale2x is defined for doubling.
+// At scales 1, 2 and 4 a pixel is a whole block of dots and these rules give
+// exactly the pictures of plain doubling by Scale2x.
 
 #include "Palette.h"
 
@@ -25,16 +32,25 @@
 #include <QPainterPath>
 #include <QPointF>
 
-#include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
-// The largest scale; the drawing supports 1 .. MaxScale.
-constexpr int MaxScale = 2;
-// Throws unless scale is one the drawing supports.
-void CheckScale(int scale);
+// The scales the drawing supports.
+constexpr double MinScale = 0.5;
+constexpr double MaxScale = 4.0;
+// Throws std::invalid_argument unless scale is one the drawing supports.
+void CheckScale(double scale);
+
+// Where the edge before pixel `pixels` of the drawing falls at this scale, in
+// dots: std::lround(pixels * scale) (halves away from zero). Pixel x covers
+// the dots DotEdge(scale, x) .. DotEdge(scale, x + 1) - 1.
+inline int DotEdge(double scale, int pixels)
+{
+    return static_cast<int>(std::lround(pixels * scale));
+}
 
 // A one-bit picture: where a shape puts ink.
 class TMask
@@ -42,39 +58,41 @@ class TMask
 public:
     TMask() = default;
     // An empty mask of width x height pixels at the given scale.
-    TMask(int width, int height, int scale);
+    TMask(int width, int height, double scale);
 
     // Rows of text, '#' for ink and anything else for none; all rows as long as
     // the first. The mask has scale 1: Enlarged() makes the larger one.
     static TMask FromRows(std::initializer_list<const char*> rows);
 
     // The shape filled at every dot whose centre lies inside one of parts, each
-    // part given in a box of 0..1 by 0..1 that is stretched over width x height
-    // pixels. When mirrored, only the left half is sampled and copied to the
-    // right, so a shape meant to be symmetric is exactly symmetric.
-    static TMask FromPaths(const std::vector<QPainterPath>& parts, int width, int height, bool mirrored, int scale);
+    // part given in a box of 0..1 by 0..1 that is stretched over the mask's
+    // dots (width x height pixels). When mirrored, only the left half is sampled
+    // and copied to the right, so a shape meant to be symmetric is exactly symmetric.
+    static TMask FromPaths(const std::vector<QPainterPath>& parts, int width, int height, bool mirrored, double scale);
 
     int Width() const { return W; }
     int Height() const { return H; }
-    int Scale() const { return S; }
-    int DotsWide() const { return W * S; }
-    int DotsHigh() const { return H * S; }
+    double Scale() const { return S; }
+    int DotsWide() const { return DW; }
+    int DotsHigh() const { return DH; }
     bool Dot(int x, int y) const; // false outside the mask
     void SetDot(int x, int y, bool ink);
 
     // A mask of scale 1 at the given scale, by the Scale2x rule.
-    TMask Enlarged(int scale) const;
+    TMask Enlarged(double scale) const;
     // The mask turned half a circle, as the lower half of a card shows its signs.
     TMask Rotated() const;
     // The dots next to the shape that it does not cover, out to one pixel's
-    // distance: a one-pixel outline at every scale. The mask keeps its size, so
-    // leave a margin.
+    // distance (at least one dot): a one-pixel outline at every scale. The mask
+    // keeps its size, so leave a margin.
     TMask Outline() const;
 
 private:
     int W = 0;
     int H = 0;
-    int S = 1;
+    double S = 1;
+    int DW = 0;
+    int DH = 0;
     std::vector<std::uint8_t> Bits;
 };
 
@@ -85,18 +103,20 @@ class TCanvas
 public:
     // A canvas of width x height pixels at the given scale, filled with ink, or
     // clear when no ink is given.
-    TCanvas(int width, int height, int scale, std::optional<TInk> fill = std::nullopt);
+    TCanvas(int width, int height, double scale, std::optional<TInk> fill = std::nullopt);
 
     int Width() const { return W; }
     int Height() const { return H; }
-    int Scale() const { return S; }
-    int DotsWide() const { return W * S; }
-    int DotsHigh() const { return H * S; }
+    double Scale() const { return S; }
+    int DotsWide() const { return DW; }
+    int DotsHigh() const { return DH; }
+    // The first dot of pixel `pixels` (or the edge before it) along either axis.
+    int Edge(int pixels) const { return DotEdge(S, pixels); }
 
     std::optional<TInk> DotAt(int x, int y) const;
     void PutDot(int x, int y, TInk ink);
 
-    // A pixel: a block of scale x scale dots.
+    // A pixel: the block of dots it covers.
     void Put(int x, int y, TInk ink) { Fill(x, y, 1, 1, ink); }
     void Fill(int x, int y, int width, int height, TInk ink);
     void HLine(int x0, int x1, int y, TInk ink) { Fill(x0, y, x1 - x0 + 1, 1, ink); }
@@ -112,9 +132,14 @@ public:
 
     // Puts ink wherever mask (of this canvas's scale) has it, the mask's
     // top-left corner at pixel (x, y).
-    void Stamp(const TMask& mask, int x, int y, TInk ink);
-    // The same with the mask's centre pixel at (cx, cy); masks of odd size only.
+    void Stamp(const TMask& mask, int x, int y, TInk ink) { StampAtDot(mask, Edge(x), Edge(y), ink); }
+    // The same with the mask's top-left dot at dot (x, y).
+    void StampAtDot(const TMask& mask, int x, int y, TInk ink);
+    // The same with the mask's centre on the centre of pixel (cx, cy); masks of
+    // odd size only.
     void StampCentred(const TMask& mask, int cx, int cy, TInk ink);
+    // The top-left dot of a mask of this many dots centred on the centre of pixel `centre`.
+    int CentredDot(int centre, int maskDots) const;
     // Lays another canvas of the same scale on this one, its top-left corner at
     // pixel (x, y); clear dots of the layer leave this canvas as it was.
     void Blit(const TCanvas& layer, int x, int y);
@@ -122,30 +147,26 @@ public:
     // Where the canvas has ink.
     TMask Coverage() const;
     // A canvas of scale 1 at the given scale, by the Scale2x rule.
-    TCanvas Enlarged(int scale) const;
+    TCanvas Enlarged(double scale) const;
 
     // The indexed picture, a pixel for every dot, with the sixteen-entry
     // palette; every dot must be inked.
     QImage ToImage() const;
+    // Writes the dots into an indexed picture with its top-left dot at (x, y).
+    void CopyInto(QImage& image, int x, int y) const;
 
 private:
     static constexpr std::uint8_t ClearDot = 0xff;
     std::size_t Index(int x, int y) const;
-    void CheckSameScale(int scale) const;
+    void CheckSameScale(double scale) const;
 
     int W;
     int H;
-    int S;
+    double S;
+    int DW;
+    int DH;
     std::vector<std::uint8_t> Dots;
 };
 
-// Masks drawn pixel by pixel at scale 1, and the same enlarged to every scale:
-// [scale - 1][i]. A sign kept this way is never handed to a card of another scale.
-template <std::size_t N> std::array<std::array<TMask, N>, MaxScale> AtEveryScale(const std::array<TMask, N>& drawn)
-{
-    std::array<std::array<TMask, N>, MaxScale> sizes;
-    for (int scale = 1; scale <= MaxScale; ++scale)
-        for (std::size_t i = 0; i < N; ++i)
-            sizes[static_cast<std::size_t>(scale - 1)][i] = drawn[i].Enlarged(scale);
-    return sizes;
-}
+// An indexed picture of the given size in the sixteen inks, filled with one.
+QImage InkImage(int width, int height, TInk fill);

@@ -34,11 +34,11 @@ TInk LatticeAt(int x, int y)
 
 } // namespace
 
-TCanvas CardBack(int scale)
+TCanvas CardBack(double scale)
 {
     TCanvas card = BlankCard(TInk::Cream, scale);
     // The lattice and its rules are a pattern of single pixels: drawn at scale 1
-    // and enlarged, its slants come out smooth at scale 2.
+    // and enlarged, its slants come out smooth at the larger scales.
     TCanvas field(CellWidth, CellHeight, 1);
     const int left = Margin;
     const int top = Margin;

@@ -4,4 +4,4 @@
 #include "Canvas.h"
 
 // The back at the given scale.
-TCanvas CardBack(int scale);
+TCanvas CardBack(double scale);

@@ -3,6 +3,7 @@
 #include "CardLayout.h"
 #include "SuitSigns.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -17,30 +18,29 @@ constexpr int FrameRight = CardRight - FrameLeft;
 constexpr int FrameBottom = CardBottom - FrameTop;
 
 // The figure is drawn once, above a slanting line through the card's centre,
-// and shown again turned half a circle below it. A dot's side of the line:
-// negative above, positive below, and the opposite for the dot it turns into.
-// It is twice the dot's distance from the line along its row, in dots; the
-// line falls three times as fast along a column.
-int SideOfDivider(int x, int y, int scale)
+// and shown again turned half a circle below it: the card proper's dots turned
+// about their centre. A dot's side of the line: negative above, positive below,
+// and the opposite for the dot it turns into. It is twice the dot's distance
+// from the line along its row, in dots; the line falls three times as fast
+// along a column.
+int SideOfDivider(int x, int y, const TCardDots& dots)
 {
-    // Twice the dot coordinates of the card's centre pixel's middle.
-    const int centreX = 2 * scale * CentreX + scale - 1;
-    const int centreY = 2 * scale * CentreY + scale - 1;
-    return (2 * x - centreX) + 3 * (2 * y - centreY);
+    return (2 * x + 1 - dots.Wide) + 3 * (2 * y + 1 - dots.High);
 }
 
 // The divider is the dots less than half a pixel above or below the line: one
-// pixel's worth in every column. At scale 2 some dots lie exactly half a pixel
-// away; those above the line count in even columns and those below in odd ones,
-// so the line stays as thick as a pixel and the turned card has the same line.
-bool OnDivider(int x, int y, int scale)
+// pixel's worth in every column (at least a dot). Where a dot lies exactly half a
+// pixel away (at scale 2, say), those above the line count in even columns and
+// those below where the dot they turn into is in an even column, so the line
+// stays as thick as a pixel and the turned card has the same line.
+bool OnDivider(int x, int y, const TCardDots& dots, double scale)
 {
-    const int side = SideOfDivider(x, y, scale);
-    const int reach = 3 * scale;
+    const int side = SideOfDivider(x, y, dots);
+    const double reach = 3 * std::max(1.0, scale);
     if (side == -reach)
         return x % 2 == 0;
     if (side == reach)
-        return x % 2 == 1;
+        return (dots.Wide - 1 - x) % 2 == 0;
     return std::abs(side) < reach;
 }
 
@@ -178,17 +178,17 @@ void OutlineFigure(TCanvas& art)
 // divider, and the frame and divider lines in the suit's ink.
 void FrameDoubleHeaded(TCanvas& card, const TCanvas& art, TInk line)
 {
-    const int s = card.Scale();
+    const TCardDots dots = CardDots(card.Scale());
     // The dot a dot turns into when the card is turned half a circle.
-    const int turnX = s * (CardRight + 1) - 1;
-    const int turnY = s * (CardBottom + 1) - 1;
-    for (int y = (FrameTop + 1) * s; y < FrameBottom * s; ++y)
-        for (int x = (FrameLeft + 1) * s; x < FrameRight * s; ++x) {
-            if (OnDivider(x, y, s)) {
+    const int turnX = dots.Wide - 1;
+    const int turnY = dots.High - 1;
+    for (int y = card.Edge(FrameTop + 1); y < card.Edge(FrameBottom); ++y)
+        for (int x = card.Edge(FrameLeft + 1); x < card.Edge(FrameRight); ++x) {
+            if (OnDivider(x, y, dots, card.Scale())) {
                 card.PutDot(x, y, line);
                 continue;
             }
-            const auto ink = SideOfDivider(x, y, s) < 0 ? art.DotAt(x, y) : art.DotAt(turnX - x, turnY - y);
+            const auto ink = SideOfDivider(x, y, dots) < 0 ? art.DotAt(x, y) : art.DotAt(turnX - x, turnY - y);
             card.PutDot(x, y, ink.value_or(TInk::Cream));
         }
     card.HLine(FrameLeft, FrameRight, FrameTop, line);

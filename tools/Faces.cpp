@@ -17,18 +17,28 @@ constexpr int IndexSignTop = 16;
 void DrawIndex(TCanvas& card, int suit, int rank)
 {
     const TInk ink = SuitInk(suit);
-    const TMask& glyph = RankGlyph(rank, card.Scale());
+    const TMask glyph = RankGlyph(rank, card.Scale());
     StampTwice(card, glyph, IndexColumn - (glyph.Width() - 1) / 2, IndexRankTop, ink);
-    const TMask& sign = IndexSuitSign(suit, card.Scale());
+    const TMask sign = IndexSuitSign(suit, card.Scale());
     StampTwice(card, sign, IndexColumn - sign.Width() / 2, IndexSignTop, ink);
 }
 
 void DrawPips(TCanvas& card, int suit, int rank)
 {
-    const TMask& pip = PipSign(suit, card.Scale());
-    const TMask turned = pip.Rotated();
-    for (const TPipPlace& place : PipLayout(rank))
-        card.StampCentred(place.Y > CentreY ? turned : pip, place.X, place.Y, SuitInk(suit));
+    // A pip below the middle row is its partner above turned with the card, so
+    // the pips stand the same either way up at every scale.
+    const TMask pip = PipSign(suit, card.Scale());
+    for (const TPipPlace& place : PipLayout(rank)) {
+        const bool turned = place.Y > CentreY;
+        const int x = turned ? CardRight - place.X : place.X;
+        const int y = turned ? CardBottom - place.Y : place.Y;
+        const int left = card.CentredDot(x, pip.DotsWide());
+        const int top = card.CentredDot(y, pip.DotsHigh());
+        if (turned)
+            StampTurned(card, pip, left, top, SuitInk(suit));
+        else
+            card.StampAtDot(pip, left, top, SuitInk(suit));
+    }
 }
 
 void DrawAce(TCanvas& card, int suit)
@@ -54,7 +64,7 @@ void DrawAce(TCanvas& card, int suit)
 
 } // namespace
 
-TCanvas CardFace(int suit, int rank, int scale)
+TCanvas CardFace(int suit, int rank, double scale)
 {
     TCanvas card = BlankCard(TInk::Paper, scale);
     DrawIndex(card, suit, rank);

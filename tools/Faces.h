@@ -6,4 +6,4 @@
 
 // The face of suit 0 .. 3 (clubs, diamonds, hearts, spades) and rank 1 .. 13,
 // at the given scale.
-TCanvas CardFace(int suit, int rank, int scale);
+TCanvas CardFace(int suit, int rank, double scale);

@@ -3,9 +3,10 @@
 #include <array>
 #include <stdexcept>
 
-const TMask& RankGlyph(int rank, int scale)
+TMask RankGlyph(int rank, double scale)
 {
-    static const auto glyphs = AtEveryScale(std::array<TMask, 13>{
+    // Drawn once (C++ makes that safe from any thread), enlarged for each card.
+    static const std::array<TMask, 13> glyphs{
         TMask::FromRows({
             "..###..",
             "..###..",
@@ -162,9 +163,8 @@ const TMask& RankGlyph(int rank, int scale)
             "##..##.",
             "##...##",
         }),
-    });
+    };
     if (rank < 1 || rank > 13)
         throw std::out_of_range("no such rank");
-    CheckScale(scale);
-    return glyphs[static_cast<std::size_t>(scale - 1)][static_cast<std::size_t>(rank - 1)];
+    return glyphs[static_cast<std::size_t>(rank - 1)].Enlarged(scale);
 }

@@ -6,4 +6,4 @@
 
 // The glyph of rank 1 (Ace) .. 13 (King): ten pixels high, seven wide (ten for
 // "10"), at the given scale.
-const TMask& RankGlyph(int rank, int scale);
+TMask RankGlyph(int rank, double scale);

@@ -5,14 +5,24 @@
 #include "Faces.h"
 #include "SuitSigns.h"
 
-TCanvas DrawSheet(int scale)
+int DotsAt(double scale, int pixels)
 {
-    TCanvas sheet(SheetColumns * CellWidth, SheetRows * CellHeight, scale, TInk::Paper);
+    return DotEdge(scale, pixels);
+}
+
+QImage SheetImage(double scale)
+{
+    CheckScale(scale);
+    // The cells stand a whole cell's dots apart, so every cell is the same picture
+    // wherever it stands; each is drawn on its own and copied in.
+    const int cellWide = DotsAt(scale, CellWidth);
+    const int cellHigh = DotsAt(scale, CellHeight);
+    QImage sheet = InkImage(SheetColumns * cellWide, SheetRows * cellHigh, TInk::Paper);
     for (int suit = 0; suit < SuitCount; ++suit)
         for (int rank = 1; rank <= SheetColumns; ++rank)
-            sheet.Blit(CardFace(suit, rank, scale), (rank - 1) * CellWidth, suit * CellHeight);
+            CardFace(suit, rank, scale).CopyInto(sheet, (rank - 1) * cellWide, suit * cellHigh);
     // The last row: the game never shows it, but a sheet of cards has a back.
-    sheet.Blit(CardBack(scale), 0, SuitCount * CellHeight);
-    sheet.Blit(BlankCard(TInk::Green, scale), CellWidth, SuitCount * CellHeight);
+    CardBack(scale).CopyInto(sheet, 0, SuitCount * cellHigh);
+    BlankCard(TInk::Green, scale).CopyInto(sheet, cellWide, SuitCount * cellHigh);
     return sheet;
 }

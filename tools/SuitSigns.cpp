@@ -85,34 +85,31 @@ std::vector<QPainterPath> SuitOutline(int suit)
     throw std::out_of_range("no such suit");
 }
 
-TMask SuitSign(int suit, int width, int height, int scale)
+TMask SuitSign(int suit, int width, int height, double scale)
 {
     return TMask::FromPaths(SuitOutline(suit), width, height, true, scale);
 }
 
-const TMask& PipSign(int suit, int scale)
+TMask PipSign(int suit, double scale)
 {
-    // Drawn once for each scale, and kept apart: a 1x pip on a 2x card would
-    // come out half its size.
-    static const auto pips = [] {
-        std::array<std::array<TMask, SuitCount>, MaxScale> sizes;
-        for (int s = 1; s <= MaxScale; ++s)
-            // Diamonds are narrower than the other signs, as on printed cards.
-            sizes[static_cast<std::size_t>(s - 1)] = {
-                SuitSign(Clubs, 13, 13, s),
-                SuitSign(Diamonds, 11, 15, s),
-                SuitSign(Hearts, 13, 13, s),
-                SuitSign(Spades, 13, 15, s),
-            };
-        return sizes;
-    }();
-    CheckScale(scale);
-    return pips.at(static_cast<std::size_t>(scale - 1)).at(static_cast<std::size_t>(suit));
+    // Diamonds are narrower than the other signs, as on printed cards.
+    switch (suit) {
+    case Clubs:
+        return SuitSign(Clubs, 13, 13, scale);
+    case Diamonds:
+        return SuitSign(Diamonds, 11, 15, scale);
+    case Hearts:
+        return SuitSign(Hearts, 13, 13, scale);
+    case Spades:
+        return SuitSign(Spades, 13, 15, scale);
+    }
+    throw std::out_of_range("no such suit");
 }
 
-const TMask& IndexSuitSign(int suit, int scale)
+TMask IndexSuitSign(int suit, double scale)
 {
-    static const auto signs = AtEveryScale(std::array<TMask, SuitCount>{
+    // Drawn once (C++ makes that safe from any thread), enlarged for each card.
+    static const std::array<TMask, SuitCount> signs{
         TMask::FromRows({
             "...###...",
             "..#####..",
@@ -157,7 +154,6 @@ const TMask& IndexSuitSign(int suit, int scale)
             "....#....",
             "...###...",
         }),
-    });
-    CheckScale(scale);
-    return signs[static_cast<std::size_t>(scale - 1)].at(static_cast<std::size_t>(suit));
+    };
+    return signs.at(static_cast<std::size_t>(suit)).Enlarged(scale);
 }

@@ -21,12 +21,12 @@ std::vector<QPainterPath> SuitOutline(int suit);
 
 // The sign filled into width x height pixels at the given scale, exactly
 // symmetric left to right.
-TMask SuitSign(int suit, int width, int height, int scale);
+TMask SuitSign(int suit, int width, int height, double scale);
 
 // The pip of the number cards.
-const TMask& PipSign(int suit, int scale);
+TMask PipSign(int suit, double scale);
 
 // The small sign under the rank in the corners, drawn pixel by pixel: at this
-// size a sampled outline loses the shape. The larger one is that drawing
-// enlarged, so both sizes show the same sign.
-const TMask& IndexSuitSign(int suit, int scale);
+// size a sampled outline loses the shape. The larger ones are that drawing
+// enlarged, so every size shows the same sign.
+TMask IndexSuitSign(int suit, double scale);
