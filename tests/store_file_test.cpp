@@ -69,8 +69,8 @@ std::vector<TMigration> With(TMigration next)
     list.push_back(next);
     return list;
 }
-const std::vector<TMigration> Version2 = With(AddNotes);
-const std::vector<TMigration> FailingVersion2 = With(FailHalfWay);
+const std::vector<TMigration> NextVersion = With(AddNotes);
+const std::vector<TMigration> FailingNextVersion = With(FailHalfWay);
 
 QByteArray Garbage(int seed)
 {
@@ -127,7 +127,7 @@ TEST(StoreFile, AFileThatCannotBeReadIsMovedAsideWholeAndAFreshRecordStarts)
              raw.Exec(QStringLiteral("PRAGMA user_version = 1"));
          },
          TUnreadable::NotOurs},
-        {"a record of a newer version", [](const QString& path) { RecordGame(path, 3, {.Migrations = Version2}); },
+        {"a record of a newer version", [](const QString& path) { RecordGame(path, 3, {.Migrations = NextVersion}); },
          TUnreadable::Newer},
     };
     const QRegularExpression asideName(QStringLiteral("/record\\.sqlite\\.bad-\\d{8}-\\d{6}(-\\d+)?$"));
@@ -178,7 +178,7 @@ TEST(StoreFile, TwoBadFilesInARowAreBothKept)
 TEST(StoreFile, ARecordOfANewerVersionIsRefusedWithoutHarm)
 {
     TRecordFolder folder;
-    const qint64 id = RecordGame(folder.Path(), 3, {.Migrations = Version2});
+    const qint64 id = RecordGame(folder.Path(), 3, {.Migrations = NextVersion});
     const QByteArray bytes = FileBytes(folder.Path());
 
     TStore older(folder.Path());
@@ -189,7 +189,7 @@ TEST(StoreFile, ARecordOfANewerVersionIsRefusedWithoutHarm)
     EXPECT_EQ(FileBytes(aside[0]), bytes);
 
     // The newer program still reads it all where it was put.
-    TStore newer(aside[0], {.Migrations = Version2});
+    TStore newer(aside[0], {.Migrations = NextVersion});
     const std::optional<TGameRecord> game = newer.Load(id);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Steps, StepsUpTo(3));
@@ -203,7 +203,7 @@ TEST(StoreFile, ARecordOfAnOlderVersionIsMigratedWithItsGames)
     ASSERT_TRUE(TStore(folder.Path()).EndGame(ended, true, 30, Noon.addSecs(30)));
     const qint64 unfinished = RecordGame(folder.Path(), 4, {.Player = NoProgram(1)});
 
-    TStore later(folder.Path(), {.Migrations = Version2});
+    TStore later(folder.Path(), {.Migrations = NextVersion});
     const std::optional<TGameRecord> resumed = later.ClaimResumable();
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->Id, unfinished);
@@ -214,7 +214,7 @@ TEST(StoreFile, ARecordOfAnOlderVersionIsMigratedWithItsGames)
     EXPECT_EQ(later.TakeMessage(), QString());
 
     TRawDb raw(folder.Path());
-    EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), static_cast<int>(NextVersion.size()));
     EXPECT_EQ(raw.Value(QStringLiteral("SELECT count(*) FROM game WHERE note = 'migrated'")).toInt(), 2);
 }
 
@@ -224,7 +224,7 @@ TEST(StoreFile, AMigrationThatFailsLeavesTheRecordAsItWas)
     const qint64 id = RecordGame(folder.Path(), 3, {.Player = NoProgram(1)});
     const QByteArray bytes = FileBytes(folder.Path());
     {
-        TStore store(folder.Path(), {.Migrations = FailingVersion2});
+        TStore store(folder.Path(), {.Migrations = FailingNextVersion});
         EXPECT_FALSE(store.ClaimResumable().has_value());
         EXPECT_EQ(store.TakeMessage(), CannotRecord(NotMigrated()));
         EXPECT_FALSE(store.BeginGame(TestDeck(), TDealt::New, std::nullopt, Noon).has_value());
@@ -234,7 +234,8 @@ TEST(StoreFile, AMigrationThatFailsLeavesTheRecordAsItWas)
     EXPECT_TRUE(folder.Aside().isEmpty());
     {
         TRawDb raw(folder.Path());
-        EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(),
+                  static_cast<int>(schema::Migrations().size()));
         EXPECT_EQ(
             raw.Value(QStringLiteral("SELECT count(*) FROM pragma_table_info('game') WHERE name = 'note'")).toInt(), 0);
     }

@@ -5,12 +5,20 @@
 // folder beside the game's data folder, so it is on the same file system as
 // the player's record, which is named with the figures.
 //
+// It then times what a start pays before the window shows: reading the
+// window's place, with no record at all, with that one game's record, and
+// with a record grown to a thousand games (copies of it, made in one
+// transaction); each a fresh store, as a start has, the file in the page
+// cache.
+//
 //   usage: tovrel_store_commit
 #include "Store.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -58,6 +66,46 @@ QByteArray StateOf(int step)
         c = static_cast<char>(x & 0x3f);
     }
     return state;
+}
+
+// The time of the window's place read by a fresh store at path, over some
+// starts.
+TTimes PlaceReads(const QString& path, int starts)
+{
+    TTimes reads;
+    for (int k = 0; k < starts; ++k) {
+        TStore store(path);
+        Timed(reads, [&] { return store.WindowPlace().has_value(); });
+    }
+    return reads;
+}
+
+// Makes the record hold copies of its games until there are games of them,
+// in one transaction.
+bool Grow(const QString& path, int games)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-grow"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        while (ok && q.exec(QStringLiteral("SELECT count(*) FROM game")) && q.next() && q.value(0).toInt() < games) {
+            q.finish();
+            ok = q.exec(QStringLiteral("INSERT INTO game (deck, dealt, deal_number, started_at, seconds, position, "
+                                       "result, ended_at, offered, moves) SELECT deck, dealt, deal_number, "
+                                       "started_at, seconds, position, 1, started_at, 0, moves FROM game "
+                                       "WHERE id = 1")) &&
+                 q.exec(QStringLiteral("INSERT INTO step (game, n, kind, slot, pile, swept, state) SELECT "
+                                       "last_insert_rowid(), n, kind, slot, pile, swept, state FROM step "
+                                       "WHERE game = 1"));
+        }
+        q.finish();
+        ok = ok && q.exec(QStringLiteral("COMMIT"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-grow"));
+    return ok;
 }
 
 } // namespace
@@ -119,5 +167,23 @@ int main()
     std::printf("store: commit of %d undos and %d redos: median %.2f ms, worst %.2f ms; "
                 "the first game, creating the file: %.2f ms\n",
                 undos, redos, positions.Median(), positions.Worst(), begin.Worst());
+
+    constexpr int Starts = 20;
+    constexpr int ManyGames = 1000;
+    const TTimes none = PlaceReads(folder->filePath(QStringLiteral("none/record.sqlite")), Starts);
+    if (!store.KeepWindowPlace({960, 644, false, false})) {
+        std::fprintf(stderr, "tovrel_store_commit: no place kept: %s\n", qPrintable(store.TakeMessage()));
+        return 1;
+    }
+    const TTimes one = PlaceReads(path, Starts);
+    if (!Grow(path, ManyGames)) {
+        std::fprintf(stderr, "tovrel_store_commit: the record did not grow\n");
+        return 1;
+    }
+    const TTimes many = PlaceReads(path, Starts);
+    std::printf("store: the window's place read at a start: no record %.3f ms; a record of 1 game %.2f ms, "
+                "of %d games (%lld KiB) %.2f ms (medians of %d starts, worst %.2f ms)\n",
+                none.Median(), one.Median(), ManyGames, QFileInfo(path).size() / 1024, many.Median(), Starts,
+                many.Worst());
     return 0;
 }

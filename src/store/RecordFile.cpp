@@ -189,6 +189,8 @@ TRecordFile::TCheck TRecordFile::CheckContents()
         return Fault(t.Failure());
     if (version.toLongLong() > static_cast<qint64>(Migrations.size()))
         return {TFault::Newer, {}};
+    if (version.toLongLong() < 0)
+        return {TFault::NotOurs, {}};
     {
         QSqlQuery check = t.Run(QStringLiteral("PRAGMA quick_check"));
         bool whole = true;
@@ -200,10 +202,13 @@ TRecordFile::TCheck TRecordFile::CheckContents()
         if (!whole)
             return {TFault::Damaged, {}};
     }
-    if (version.toLongLong() == 0 && !schema::IsEmpty(t))
-        return t.Ok() ? TCheck{TFault::NotOurs, {}} : Fault(t.Failure());
-    if (version.toLongLong() == static_cast<qint64>(Migrations.size()) && !schema::HasOurTables(t))
+    // A file of ours has exactly the tables our migrations made of it up to
+    // its version; anything else came from another program.
+    const QStringList shape = schema::Shape(t);
+    if (!t.Ok())
         return Fault(t.Failure());
+    if (shape != schema::ShapeAfter(Migrations.first(static_cast<std::size_t>(version.toLongLong()))))
+        return {TFault::NotOurs, {}};
     return {};
 }
 
@@ -217,18 +222,17 @@ TRecordFile::TCheck TRecordFile::CreateOrMigrate()
         return Fault(t.Failure());
     if (version > static_cast<qint64>(Migrations.size()))
         return {TFault::Newer, {}};
-    if (version == 0 && !schema::IsEmpty(t))
+    if (version < 0 || schema::Shape(t) != schema::ShapeAfter(Migrations.first(static_cast<std::size_t>(version))))
         return t.Ok() ? TCheck{TFault::NotOurs, {}} : Fault(t.Failure());
     if (version < static_cast<qint64>(Migrations.size())) {
         schema::Upgrade(t, static_cast<int>(version), Migrations);
         // A migration that fails on a file of ours is rolled back and the
         // file stays where it is, untouched, for a version that can do it.
-        if (!t.Ok()) {
-            const TCheck fault = Fault(t.Failure());
-            return fault.Fault == TFault::NotOurs ? TCheck{TFault::CannotWrite, NotMigrated()} : fault;
-        }
+        if (!t.Ok())
+            return Fault(t.Failure()).Fault == TFault::NotOurs ? TCheck{TFault::CannotWrite, NotMigrated()}
+                                                               : Fault(t.Failure());
     }
-    if (!schema::HasOurTables(t) || !t.Commit())
+    if (!t.Commit())
         return Fault(t.Failure());
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "Transaction.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -44,7 +46,20 @@ void CreateVersion1(TTransaction& t)
         PRIMARY KEY (game, n)) WITHOUT ROWID)"));
 }
 
-constexpr TMigration List[] = {CreateVersion1};
+// Version 2. The main window's size as the player last left it, and whether
+// it was maximised or full screen: one row, replaced whenever it changes.
+// Nothing is there until the player first changed the size.
+void CreateVersion2(TTransaction& t)
+{
+    t.Run(QStringLiteral(R"(CREATE TABLE window_place (
+        one INTEGER PRIMARY KEY CHECK (one = 1),
+        width INTEGER NOT NULL,
+        height INTEGER NOT NULL,
+        maximised INTEGER NOT NULL,
+        full_screen INTEGER NOT NULL))"));
+}
+
+constexpr TMigration List[] = {CreateVersion1, CreateVersion2};
 
 } // namespace
 
@@ -61,25 +76,53 @@ void schema::Upgrade(TTransaction& t, int from, std::span<const TMigration> migr
     t.Run(QStringLiteral("PRAGMA user_version = %1").arg(migrations.size()));
 }
 
-bool schema::IsEmpty(TTransaction& t)
+QStringList schema::Shape(TTransaction& t)
 {
-    return t.Value(QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong() == 0 && t.Ok();
+    QStringList shape;
+    QStringList tables;
+    {
+        // SQLite's own tables (statistics an ANALYZE left, say) are not the
+        // record's.
+        QSqlQuery q = t.Run(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                                           "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name"));
+        while (t.Ok() && q.next()) {
+            shape << QStringLiteral("%1 %2 on %3")
+                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            if (q.value(0).toString() == QStringLiteral("table"))
+                tables << q.value(1).toString();
+        }
+        t.Check(q);
+    }
+    for (const QString& table : tables) {
+        QSqlQuery q =
+            t.Run(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table});
+        while (t.Ok() && q.next())
+            shape << QStringLiteral("%1.%2 %3 notnull %4 default %5 key %6")
+                         .arg(table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).isNull() ? QStringLiteral("none") : q.value(3).toString(),
+                              q.value(4).toString());
+        t.Check(q);
+    }
+    return shape;
 }
 
-bool schema::HasOurTables(TTransaction& t)
+std::optional<QStringList> schema::ShapeAfter(std::span<const TMigration> migrations)
 {
-    // Preparing a statement that names every column fails if one is missing.
-    static const QString Reads[] = {
-        QStringLiteral(
-            "SELECT id, deck, dealt, deal_number, started_at, seconds, auto_play, position, result, "
-            "ended_at, offered, unplayable, undo_used, hint_used, moves, dealt_state, player_pid, player_start, "
-            "player_boot FROM game LIMIT 0"),
-        QStringLiteral("SELECT game, n, kind, slot, pile, swept, state FROM step LIMIT 0"),
-    };
-    for (const QString& sql : Reads) {
-        t.Run(sql);
-        if (!t.Ok())
-            return false;
+    static std::atomic<int> count{0};
+    const QString name = QStringLiteral("tovrel-shape-%1").arg(++count);
+    std::optional<QStringList> shape;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (db.open()) {
+            TTransaction t(db, TTransaction::TMode::Write);
+            Upgrade(t, 0, migrations);
+            const QStringList made = Shape(t);
+            if (t.Ok())
+                shape = made;
+        }
+        db.close();
     }
-    return true;
+    QSqlDatabase::removeDatabase(name);
+    return shape;
 }

@@ -6,6 +6,8 @@
 // of the list. All of it runs inside the opening transaction: a file is
 // migrated entirely or not at all.
 
+#include <QStringList>
+#include <optional>
 #include <span>
 
 class TTransaction;
@@ -21,10 +23,14 @@ std::span<const TMigration> Migrations();
 // Runs migrations from .. end and sets the file's version to their count.
 void Upgrade(TTransaction& t, int from, std::span<const TMigration> migrations);
 
-// The file holds no tables at all (a new file, or one never written).
-bool IsEmpty(TTransaction& t);
+// What the file's tables are: every table, index, view and trigger by name
+// (SQLite's own aside), and each table's columns as declared, in a fixed
+// order. Two files made by the same migrations have the same shape.
+QStringList Shape(TTransaction& t);
 
-// The tables are ours: every column this program reads is there.
-bool HasOurTables(TTransaction& t);
+// The shape an empty file has after these migrations, worked out on a
+// database in memory: what a record of that version must be, exactly.
+// Nothing if the migrations fail.
+std::optional<QStringList> ShapeAfter(std::span<const TMigration> migrations);
 
 } // namespace schema

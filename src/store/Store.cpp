@@ -52,10 +52,12 @@ public:
     explicit TColumns(const QSqlQuery& query) : Query(query) {}
     qint64 Int(int column, qint64 lo, qint64 hi)
     {
-        bool ok = false;
+        // Only a whole number stored as one: text, a fraction or nothing
+        // where a number belongs is no number.
         const QVariant v = Query.value(column);
-        const qint64 x = v.toLongLong(&ok);
-        if (v.isNull() || !ok || x < lo || x > hi) {
+        const bool integer = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+        const qint64 x = integer ? v.toLongLong() : lo;
+        if (!integer || x < lo || x > hi) {
             Whole = false;
             return lo;
         }
@@ -407,6 +409,45 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
         return std::nullopt;
     }
     return copy.Path;
+}
+
+std::optional<TWindowPlace> TStore::WindowPlace()
+{
+    // Asked at every start, before the window shows: a first start has no
+    // record, and opens no database to find that out.
+    if (!File.Exists() && !File.IsOpen())
+        return std::nullopt;
+    if (!Ready(false))
+        return std::nullopt;
+    std::optional<TWindowPlace> place;
+    TTransaction t(File.Database(), TTransaction::TMode::Read);
+    {
+        QSqlQuery q = t.Run(QStringLiteral("SELECT width, height, maximised, full_screen FROM window_place"));
+        if (t.Ok() && q.next()) {
+            TColumns c(q);
+            const TWindowPlace read{static_cast<int>(c.Int(0, TWindowPlace::LeastSize, TWindowPlace::MostSize)),
+                                    static_cast<int>(c.Int(1, TWindowPlace::LeastSize, TWindowPlace::MostSize)),
+                                    c.Flag(2), c.Flag(3)};
+            if (c.Whole)
+                place = read;
+        }
+        t.Check(q);
+    }
+    if (!Finish(t))
+        return std::nullopt;
+    return place;
+}
+
+bool TStore::KeepWindowPlace(const TWindowPlace& place)
+{
+    const auto inRange = [](int size) { return size >= TWindowPlace::LeastSize && size <= TWindowPlace::MostSize; };
+    if (!inRange(place.Width) || !inRange(place.Height) || !Ready(true))
+        return false;
+    TTransaction t(File.Database(), TTransaction::TMode::Write);
+    t.Run(QStringLiteral("INSERT OR REPLACE INTO window_place (one, width, height, maximised, full_screen) "
+                         "VALUES (1, ?, ?, ?, ?)"),
+          {place.Width, place.Height, static_cast<int>(place.Maximised), static_cast<int>(place.FullScreen)});
+    return Finish(t);
 }
 
 QString TStore::TakeMessage()

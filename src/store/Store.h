@@ -25,6 +25,20 @@
 
 class TTransaction;
 
+// Where the main window was left: its size and whether it was maximised or
+// full screen. Plain numbers; the store knows nothing of windows beyond them.
+struct TWindowPlace {
+    int Width = 0; // the client area, logical pixels (when neither maximised nor full screen)
+    int Height = 0;
+    bool Maximised = false;
+    bool FullScreen = false;
+    friend bool operator==(const TWindowPlace&, const TWindowPlace&) = default;
+
+    // The sizes a place kept or read may have; anything else is no place.
+    static constexpr int LeastSize = 1;
+    static constexpr int MostSize = 100000;
+};
+
 struct TStoreOptions {
     int BusyTimeoutMs = 5000;
     // Who plays the games this store begins and claims: this process, unless
@@ -103,6 +117,16 @@ public:
     // (said in TakeMessage, or when recording stopped). A copy that fails
     // does not stop the recording.
     std::optional<QString> Clear(const QDateTime& now);
+
+    // The window's place as last kept; nothing when none was ever kept, or the
+    // record can't be read. Reading never creates the data folder or the
+    // record file (a first start writes nothing), and with no record file no
+    // database is opened at all.
+    std::optional<TWindowPlace> WindowPlace();
+    // Keeps it (one small transaction, replacing what was kept; the record is
+    // made if there is none yet); false when it cannot be written (said once,
+    // as any failed write is) or its sizes are out of range (nothing said).
+    bool KeepWindowPlace(const TWindowPlace& place);
 
     // What the player must be told, once; empty when there is nothing.
     QString TakeMessage();

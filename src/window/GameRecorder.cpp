@@ -199,6 +199,19 @@ std::optional<QString> TGameRecorder::Clear()
     return copy;
 }
 
+std::optional<TWindowPlace> TGameRecorder::WindowPlace()
+{
+    std::optional<TWindowPlace> place = Store.WindowPlace();
+    Flush();
+    return place;
+}
+
+void TGameRecorder::KeepWindowPlace(const TWindowPlace& place)
+{
+    Store.KeepWindowPlace(place);
+    Flush();
+}
+
 bool TGameRecorder::Replays(const TGameRecord& game)
 {
     TDealtTable dealt(IdentitiesOf(game.Deck));

@@ -85,6 +85,11 @@ public:
     // the table stays recorded.
     std::optional<QString> Clear();
 
+    // The main window's place as last kept (nothing at a first start, or when
+    // the record can't be read), and keeping it when the player changed it.
+    std::optional<TWindowPlace> WindowPlace();
+    void KeepWindowPlace(const TWindowPlace& place);
+
     // Plays a game's steps on a table of its own and a deck of its own: true
     // when every step is taken by the rules and leaves the table the record
     // kept, and its position is among them.
