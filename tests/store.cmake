@@ -3,7 +3,7 @@
 # limit, or as another user. The statistics and the clearing of the record
 # have a program of their own.
 tovrel_test(store_test
-  SOURCES store_record_test.cpp store_file_test.cpp store_support.cpp store_support.h
+  SOURCES store_record_test.cpp store_file_test.cpp store_place_test.cpp store_support.cpp store_support.h
   LIBS tovrel_store)
 tovrel_test(store_stats_test
   SOURCES store_stats_test.cpp store_support.cpp store_support.h
