@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # What a screen reader hears from the real game: in an X server, a D-Bus
 # session and an accessibility bus of the test's own, the game is started with
-# Qt's AT-SPI bridge on, F5 deals the first (sorted) game, and the card on top
-# of the first pile is looked up through AT-SPI by its description
-# (「1番目の山のいちばん上」); its name must be 「ハートの7」. Passes when it is,
-# and the game still runs. Exits 77 (ctest: skipped), saying exactly what is
-# missing, when the X server, the buses or the AT-SPI client cannot be had.
+# Qt's AT-SPI bridge on, and F5 deals the first (sorted) game. Then
+#  - the card on top of the first pile is looked up through AT-SPI by its
+#    description (「1番目の山のいちばん上」); its name must be 「ハートの7」;
+#  - the table's menu is opened three times with a right click on the bare
+#    table, and each time it shows, as a screen reader hears it then, it must
+#    list every one of its entries by name, in order.
+# Passes when all is so, and the game still runs. Exits 77 (ctest: skipped),
+# saying exactly what is missing, when the X server, the buses or the AT-SPI
+# client cannot be had.
 #   usage: system_atspi.sh <TovrelP>
 set -u
 game=$1
@@ -77,15 +81,22 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus -
 xdotool key F5
 
 # The client: finds the game among the desktop's applications, then the card
-# described as the top of the first pile, and prints its name.
+# described as the top of the first pile, and prints its name ("CARD name").
+# Then it opens the table's menu and, as a screen reader does, reads the menu
+# when it says it shows: one line "MENU n entry|entry|..." per opening (an
+# entry it cannot read is "?"), then Escape closes it and the next opening
+# follows once the menu says it is gone.
 timeout 60 "$python" - "$game_pid" >"$work/atspi.out" 2>"$work/atspi.err" <<'PY'
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 game_pid = int(sys.argv[1])
 wanted = "1番目の山のいちばん上"
+openings = 3
 
 
 def walk(node, depth=0):
@@ -122,7 +133,61 @@ if not found:
     print("NO-CARD")
     sys.exit(4)
 for node in found:
-    print(node.name)
+    print("CARD", node.name, flush=True)
+
+tables = [n for n in walk(app) if n.name == "テーブル"]
+if not tables:
+    print("NO-TABLE")
+    sys.exit(5)
+table = tables[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+# The sorted deal leaves the table's top left corner bare.
+spot = [str(table.x + 20), str(table.y + 20)]
+opened = 0
+
+
+def open_menu():
+    global opened
+    opened += 1
+    subprocess.run(["xdotool", "mousemove"] + spot + ["sleep", "0.2", "click", "3"], check=False)
+    return False
+
+
+def name_of(entry):
+    try:
+        return entry.name if entry is not None else "?"
+    except Exception:
+        return "?"
+
+
+# A popup menu is no child of the application (Qt lists windows only): a
+# screen reader meets it when it says it shows.
+def shown(event):
+    try:
+        menu = event.source
+        if menu.get_process_id() != game_pid or menu.getRole() != pyatspi.ROLE_POPUP_MENU:
+            return
+    except Exception:
+        return
+    if event.detail1 == 1:
+        entries = [name_of(menu.getChildAtIndex(i)) for i in range(max(menu.childCount, 0))]
+        print("MENU", opened, "|".join(entries), flush=True)
+        subprocess.run(["xdotool", "key", "Escape"], check=False)
+    elif opened < openings:
+        GLib.timeout_add(200, open_menu)
+    else:
+        pyatspi.Registry.stop()
+
+
+def give_up():
+    print("MENU-TIMEOUT after", opened, "openings", flush=True)
+    pyatspi.Registry.stop()
+    return False
+
+
+pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
+GLib.timeout_add(200, open_menu)
+GLib.timeout_add_seconds(20, give_up)
+pyatspi.Registry.start()
 PY
 client=$?
 if [ "$client" -eq 3 ] || [ "$client" -eq 124 ]; then
@@ -135,16 +200,34 @@ fi
 
 failures=0
 expected='ハートの7'
-names=$(cat "$work/atspi.out")
+names=$(sed -n 's/^CARD //p' "$work/atspi.out")
 if [ "$client" -ne 0 ]; then
-  echo "FAIL: AT-SPI shows no card described as 「1番目の山のいちばん上」 (client status $client)"
-  cat "$work/atspi.err"
+  echo "FAIL: the AT-SPI client ended with status $client (4: no card described as 「1番目の山のいちばん上」, 5: no table)"
+  cat "$work/atspi.out" "$work/atspi.err"
   failures=$((failures + 1))
 elif [ "$names" != "$expected" ]; then
   echo "FAIL: the top card of pile 1 is named 「$names」 through AT-SPI, not 「$expected」"
   failures=$((failures + 1))
 else
   echo "AT-SPI: the top card of pile 1 is named 「$names」"
+fi
+
+# The table's entries as the game makes them, top to bottom.
+entries='一手戻す|やり直す|ヒント|中断したゲームを再開|番号を指定して配る…|この配り方は揃えられますか|成績…'
+if [ "$client" -eq 0 ]; then
+  for n in 1 2 3; do
+    heard=$(sed -n "s/^MENU $n //p" "$work/atspi.out")
+    if [ -z "$heard" ]; then
+      echo "FAIL: the table's menu, at opening $n of 3, never said it showed"
+      failures=$((failures + 1))
+    elif [ "$heard" != "$entries" ]; then
+      echo "FAIL: the table's menu, at opening $n of 3, lists 「$heard」 through AT-SPI, not 「$entries」"
+      failures=$((failures + 1))
+    else
+      echo "AT-SPI: the table's menu, at opening $n of 3, lists 「$heard」"
+    fi
+  done
+  grep '^MENU-TIMEOUT' "$work/atspi.out"
 fi
 if ! kill -0 "$game_pid" 2>/dev/null; then
   echo "FAIL: the game ended"

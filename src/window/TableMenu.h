@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 class TTableMenu : public QObject
@@ -35,5 +36,7 @@ private:
     };
     QWidget& Window;
     QWidget& Table;
+    // Made once, holding every entry, and shown again at each opening.
+    QMenu* Menu = nullptr;
     std::vector<TEntry> Entries;
 };
