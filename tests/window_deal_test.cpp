@@ -1,5 +1,8 @@
 // Numbered deals, the solver's word on a deal, and a deal played again from
-// the statistics, in the window: Ctrl+D deals the number typed, and nothing
+// the statistics, in the window: the dialog's word about a number that is no
+// deal's breaks its lines between phrases only, whatever the font and the
+// screen's scale (ctest runs this on a plain screen and on one that Qt
+// magnifies twice); Ctrl+D deals the number typed, and nothing
 // for a number that is no deal's; the deck keeps its number through
 // 「ゲーム開始」 and loses it with 「新しいゲーム」, and the record says how each
 // game was dealt; 「この配り方は揃えられますか」 answers from the deal and from
@@ -17,11 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 #include <optional>
@@ -86,6 +92,83 @@ TEST(DealNumber, IsReadFromDigitsOfEitherWidthWithSpacesAround)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TDealDialog::ParseDealNumber(QString::fromUtf8(c.Typed)), c.Read) << "typed: \"" << c.Typed << '"';
+}
+
+// The lines of a label's text as the label lays them out: at its font, in
+// the room inside its margins, broken at word boundaries when it wraps.
+struct TLaidOut {
+    std::vector<int> Breaks; // where each line after the first starts
+    qreal Widest = 0;        // the longest line's width
+    qreal Height = 0;        // all the lines
+    int Room = 0;            // the width they had
+};
+
+TLaidOut LinesOf(const QLabel& label)
+{
+    const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    TLaidOut out;
+    out.Room = room.width();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition({0, out.Height});
+        out.Height += line.height();
+        out.Widest = std::max(out.Widest, line.naturalTextWidth());
+        if (line.textStart() > 0)
+            out.Breaks.push_back(line.textStart());
+    }
+    layout.endLayout();
+    return out;
+}
+
+TEST(DealDialogLayout, TheWordAboutAWrongNumberBreaksOnlyBetweenPhrasesAndShowsWhole)
+{
+    // The sentence's phrases: a line may end after one, never inside one
+    // (「入れ／てください」 reads as two words).
+    const std::vector<QString> phrases = {QStringLiteral("1から"), QStringLiteral("2147483647までの"),
+                                          QStringLiteral("数字を"), QStringLiteral("入れてください。")};
+    std::vector<int> between;
+    int end = 0;
+    for (const QString& phrase : phrases)
+        between.push_back(end += static_cast<int>(phrase.size()));
+    ASSERT_EQ(Text(phrases[0] + phrases[1] + phrases[2] + phrases[3]), NoDealWord);
+
+    const QFont plain = QApplication::font();
+    for (const double larger : {1.0, 1.5, 2.0}) {
+        QFont font = plain;
+        font.setPointSizeF(plain.pointSizeF() * larger);
+        TDealDialog dialog(std::nullopt);
+        dialog.setFont(font);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QSize opened = dialog.size();
+        QTest::keyClicks(dialog.Field(), "0");
+        QTest::keyClick(dialog.Field(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(); // the dialog takes its new size
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Text(dialog.Problem()), NoDealWord);
+
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : dialog.findChildren<QLabel*>())
+            if (candidate->isVisible() && candidate->text() == dialog.Problem())
+                label = candidate;
+        ASSERT_NE(label, nullptr) << "the word shows";
+        const TLaidOut lines = LinesOf(*label);
+        const std::string at = Text(QStringLiteral("font %1pt").arg(font.pointSizeF()));
+        for (const int start : lines.Breaks)
+            EXPECT_TRUE(std::count(between.begin(), between.end(), start) == 1)
+                << at << ": a line starts at 「" << Text(label->text().mid(start)) << "」";
+        EXPECT_LE(lines.Widest, lines.Room) << at << ": a line runs past the label's width";
+        EXPECT_LE(lines.Height, label->contentsRect().height()) << at << ": the label is too low for its lines";
+        EXPECT_TRUE(dialog.rect().contains(label->geometry())) << at << ": the label lies outside the dialog";
+        // The dialog had room for the word from the start: its buttons stay
+        // where the player clicked.
+        EXPECT_EQ(dialog.size(), opened) << at;
+    }
 }
 
 // Each test starts with no record, and a window whose wakes it works by hand.

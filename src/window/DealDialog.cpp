@@ -29,11 +29,19 @@ TDealDialog::TDealDialog(std::optional<qint64> current, QWidget* parent) : QDial
         Entry->setText(QString::number(*current));
         Entry->selectAll();
     }
-    ProblemLabel = new QLabel(this);
-    ProblemLabel->setWordWrap(true);
+    // The word under the field is one sentence, and it stays on one line: a
+    // Japanese line may break between any two characters, and a label that
+    // wraps breaks it in the middle of a word (「入れ／てください」). Its room is
+    // kept while it is hidden, so the dialog is as wide as the sentence at
+    // whatever font and scale from the moment it opens, and neither widens nor
+    // moves its buttons under the pointer when the word appears.
+    ProblemLabel = new QLabel(NoDeal, this);
+    QSizePolicy keepRoom = ProblemLabel->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    ProblemLabel->setSizePolicy(keepRoom);
     ProblemLabel->hide();
     // Once the player types again, the word about the last try is out of date.
-    connect(Entry, &QLineEdit::textEdited, this, [this] { SayProblem({}); });
+    connect(Entry, &QLineEdit::textEdited, this, [this] { SayProblem(false); });
 
     auto* buttons = new QDialogButtonBox(this);
     Deal = buttons->addButton(QStringLiteral("配る"), QDialogButtonBox::AcceptRole);
@@ -59,14 +67,14 @@ std::optional<qint64> TDealDialog::ParseDealNumber(const QString& text)
 
 QString TDealDialog::Problem() const
 {
-    return ProblemLabel->text();
+    return ProblemLabel->isHidden() ? QString() : ProblemLabel->text();
 }
 
 void TDealDialog::accept()
 {
     Chosen = ParseDealNumber(Entry->text());
     if (!Chosen) {
-        SayProblem(NoDeal);
+        SayProblem(true);
         Entry->setFocus();
         Entry->selectAll();
         return;
@@ -74,10 +82,9 @@ void TDealDialog::accept()
     QDialog::accept();
 }
 
-void TDealDialog::SayProblem(const QString& text)
+void TDealDialog::SayProblem(bool shown)
 {
-    ProblemLabel->setText(text);
-    ProblemLabel->setVisible(!text.isEmpty());
+    ProblemLabel->setVisible(shown);
     // A screen reader hears it with the field.
-    Entry->setAccessibleDescription(text);
+    Entry->setAccessibleDescription(shown ? NoDeal : QString());
 }

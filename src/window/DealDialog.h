@@ -37,7 +37,8 @@ public:
     void accept() override;
 
 private:
-    void SayProblem(const QString& text);
+    // Shows the word under the field that the number is no deal's, or hides it.
+    void SayProblem(bool shown);
 
     QLineEdit* Entry = nullptr;
     QLabel* ProblemLabel = nullptr;
