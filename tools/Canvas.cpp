@@ -3,6 +3,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -53,41 +54,117 @@ TBytes Scale2x(const TBytes& in, bool clamped)
     return out;
 }
 
-// For every dot along an axis of `pixels` pixels at this scale, the column (row)
-// of the picture enlarged `times` times that it shows: the dot's own pixel, and
-// within it the enlarged dot under the dot's centre, the pixel's dots spread
-// evenly over its `times` enlarged ones.
-std::vector<int> SourceOfDots(int pixels, double scale, int times)
+// Where a dot along an axis falls in the picture enlarged `times` times: in
+// its own pixel, and within it on the enlarged dot under the dot's centre, the
+// pixel's dots spread evenly over its `times` enlarged ones. A dot in the very
+// middle of its pixel (a pixel's only dot, or the middle one of three) has no
+// enlarged dot of its own: it stands between the two middle ones.
+struct TSource {
+    int Pixel;
+    int Sub; // the enlarged dot within the pixel, or Middle
+};
+constexpr int Middle = -1;
+
+std::vector<TSource> SourceOfDots(int pixels, double scale, int times)
 {
-    std::vector<int> source;
+    std::vector<TSource> source;
     source.reserve(static_cast<std::size_t>(DotEdge(scale, pixels)));
     for (int pixel = 0; pixel < pixels; ++pixel) {
         const int first = DotEdge(scale, pixel);
         const int count = DotEdge(scale, pixel + 1) - first;
         for (int i = 0; i < count; ++i)
-            source.push_back(pixel * times + (2 * i + 1) * times / (2 * count));
+            source.push_back({pixel, 2 * i + 1 == count ? Middle : (2 * i + 1) * times / (2 * count)});
     }
     return source;
+}
+
+// How much of every pixel along an axis of `pixels` pixels each dot covers at a
+// scale below 1, where a dot spans 1 / scale pixels: for every dot, its pixels
+// and the share of each, in pixels. The dots are centred on the picture, so a
+// symmetric picture stays symmetric; the part of a dot's span that lies beyond
+// the picture is left out.
+std::vector<std::vector<std::pair<int, double>>> CoverOfDots(int pixels, double scale)
+{
+    std::vector<std::vector<std::pair<int, double>>> cover(static_cast<std::size_t>(DotEdge(scale, pixels)));
+    const double offset = (pixels - static_cast<double>(cover.size()) / scale) / 2;
+    for (std::size_t dot = 0; dot < cover.size(); ++dot) {
+        const double from = offset + static_cast<double>(dot) / scale;
+        const double to = offset + static_cast<double>(dot + 1) / scale;
+        for (int pixel = std::max(0, static_cast<int>(std::floor(from))); pixel < pixels && pixel < to; ++pixel) {
+            const double share = std::min<double>(to, pixel + 1) - std::max<double>(from, pixel);
+            if (share > 0)
+                cover[dot].emplace_back(pixel, share);
+        }
+    }
+    return cover;
+}
+
+// A picture drawn pixel by pixel at a scale below 1: each dot takes the colour
+// that covers most of it (the first in ink order on a tie); a mask's dot has
+// ink when ink covers at least half of it, so a stroke two pixels wide keeps
+// its dot at half the size wherever it falls.
+TBytes Reduce(const TBytes& pixels, double scale, bool mask)
+{
+    const auto columns = CoverOfDots(pixels.W, scale);
+    const auto rows = CoverOfDots(pixels.H, scale);
+    TBytes out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
+    out.Data.resize(columns.size() * rows.size());
+    const double half = 0.5 / (scale * scale);
+    std::size_t i = 0;
+    for (const auto& row : rows)
+        for (const auto& column : columns) {
+            std::array<double, 256> weight{};
+            for (const auto& [y, height] : row)
+                for (const auto& [x, width] : column)
+                    weight[pixels.Data[static_cast<std::size_t>(y * pixels.W + x)]] += width * height;
+            if (mask) {
+                out.Data[i++] = weight[1] >= half - 1e-9 ? 1 : 0;
+            } else {
+                std::size_t best = 0;
+                for (std::size_t value = 1; value < weight.size(); ++value)
+                    if (weight[value] > weight[best] + 1e-9)
+                        best = value;
+                out.Data[i++] = static_cast<std::uint8_t>(best);
+            }
+        }
+    return out;
 }
 
 // A picture drawn pixel by pixel, enlarged to the given scale: by Scale2x to
 // twice the size (four times above scale 2), then each dot the enlarged dot
 // under it. At scales 1, 2 and 4 that is exactly Scale2x applied 0, 1 or 2 times.
+// Below scale 1 it is reduced instead.
 TBytes Enlarge(const TBytes& pixels, double scale, bool clamped)
 {
     CheckScale(scale);
+    if (scale < 1)
+        return Reduce(pixels, scale, !clamped);
     const int times = scale <= 1 ? 1 : scale <= 2 ? 2 : 4;
     TBytes large = pixels;
     for (int t = 1; t < times; t *= 2)
         large = Scale2x(large, clamped);
-    const std::vector<int> columns = SourceOfDots(pixels.W, scale, times);
-    const std::vector<int> rows = SourceOfDots(pixels.H, scale, times);
+    const std::vector<TSource> columns = SourceOfDots(pixels.W, scale, times);
+    const std::vector<TSource> rows = SourceOfDots(pixels.H, scale, times);
+    const auto large1 = [&large](int x, int y) { return large.Data[static_cast<std::size_t>(y * large.W + x)]; };
+    // A dot between two enlarged ones takes their colour where they agree and
+    // the pixel's own where they do not; a dot in the middle both ways is the pixel.
+    const auto sample = [&](TSource column, TSource row) -> std::uint8_t {
+        const std::uint8_t own = pixels.Data[static_cast<std::size_t>(row.Pixel * pixels.W + column.Pixel)];
+        const int x = column.Pixel * times + (column.Sub == Middle ? times / 2 - 1 : column.Sub);
+        const int y = row.Pixel * times + (row.Sub == Middle ? times / 2 - 1 : row.Sub);
+        const int x2 = column.Sub == Middle ? x + 1 : x;
+        const int y2 = row.Sub == Middle ? y + 1 : y;
+        if (times == 1 || (column.Sub == Middle && row.Sub == Middle))
+            return own;
+        const std::uint8_t first = large1(x, y);
+        return large1(x2, y2) == first ? first : own;
+    };
     TBytes out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
     out.Data.resize(columns.size() * rows.size());
     std::size_t i = 0;
-    for (const int row : rows)
-        for (const int column : columns)
-            out.Data[i++] = large.Data[static_cast<std::size_t>(row * large.W + column)];
+    for (const TSource row : rows)
+        for (const TSource column : columns)
+            out.Data[i++] = sample(column, row);
     return out;
 }
 
@@ -178,6 +255,15 @@ TMask TMask::Rotated() const
     TMask turned = *this;
     std::reverse(turned.Bits.begin(), turned.Bits.end());
     return turned;
+}
+
+TMask TMask::Mirrored() const
+{
+    TMask mirrored = *this;
+    for (int y = 0; y < DH; ++y)
+        for (int x = 0; x < DW / 2; ++x)
+            mirrored.SetDot(DW - 1 - x, y, Dot(x, y));
+    return mirrored;
 }
 
 TMask TMask::Outline() const

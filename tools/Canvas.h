@@ -82,6 +82,10 @@ public:
     TMask Enlarged(double scale) const;
     // The mask turned half a circle, as the lower half of a card shows its signs.
     TMask Rotated() const;
+    // The mask's left half with its mirror image on the right: a symmetric
+    // drawing enlarged to a scale whose dots do not fall evenly on its pixels
+    // stays exactly symmetric.
+    TMask Mirrored() const;
     // The dots next to the shape that it does not cover, out to one pixel's
     // distance (at least one dot): a one-pixel outline at every scale. The mask
     // keeps its size, so leave a margin.

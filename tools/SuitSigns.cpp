@@ -155,5 +155,7 @@ TMask IndexSuitSign(int suit, double scale)
             "...###...",
         }),
     };
-    return signs.at(static_cast<std::size_t>(suit)).Enlarged(scale);
+    // The signs are symmetric, and so is the rule that enlarges them: at a scale
+    // whose dots fall unevenly on the pixels, the left half is kept.
+    return signs.at(static_cast<std::size_t>(suit)).Enlarged(scale).Mirrored();
 }
