@@ -173,6 +173,17 @@ QLabel* Named(QWidget& window, const QString& name)
     return nullptr;
 }
 
+// The value shown beside this caption (the caption's label leads to it).
+QLabel* ValueOf(QWidget& window, const QString& caption)
+{
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == caption)
+            if (auto* value = qobject_cast<QLabel*>(label->buddy()))
+                return value;
+    ADD_FAILURE() << "no value beside the caption " << Text(caption);
+    return nullptr;
+}
+
 QString Accessible(QWidget* widget, QAccessible::Text text)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -269,7 +280,7 @@ struct TFiguresCase {
     int Rows;
 };
 
-TEST(StatsWindow, FiguresReadAsCountedAndEachValueIsNamedByItsCaption)
+TEST(StatsWindow, FiguresReadAsCountedAndEachValueIsNamedByItsCaptionAndItsFigure)
 {
     ASSERT_TRUE(InJapan);
     const QString none = QStringLiteral("—");
@@ -330,13 +341,13 @@ TEST(StatsWindow, FiguresReadAsCountedAndEachValueIsNamedByItsCaption)
         EXPECT_EQ(Text(window.windowTitle()), "成績");
         for (const auto& [caption, value] : c.Figures) {
             SCOPED_TRACE(Text(caption));
-            QLabel* label = Named(window, caption);
+            QLabel* label = ValueOf(window, caption);
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(Text(label->text()), Text(value));
-            EXPECT_EQ(Text(Accessible(label, QAccessible::Name)), Text(caption));
-            EXPECT_EQ(Text(Accessible(label, QAccessible::Description)), Text(value));
+            // A screen reader reads it as it looks: 「遊んだゲーム 7」.
+            EXPECT_EQ(Text(Accessible(label, QAccessible::Name)), Text(caption + QLatin1Char(' ') + value));
         }
-        EXPECT_EQ(Named(window, QStringLiteral("再開できるゲーム"))->isVisible(), c.OpenShown);
+        EXPECT_EQ(ValueOf(window, QStringLiteral("再開できるゲーム"))->isVisible(), c.OpenShown);
         const bool unreadableSaid = [&] {
             for (QLabel* label : window.findChildren<QLabel*>())
                 if (label->isVisible() && label->text() == QStringLiteral("成績の記録を読めませんでした。"))
@@ -453,6 +464,7 @@ TEST(StatsWindow, ClearingAsksFirstAndSaysWhereTheEarlierRecordWasKept)
     TRecordFake record{.Games = SevenGames()};
     TStatsWindow window(record.Access());
     Open(window);
+    EXPECT_EQ(Text(Accessible(ValueOf(window, QStringLiteral("遊んだゲーム")), QAccessible::Name)), "遊んだゲーム 7");
     QPushButton* clear = Button(window, QStringLiteral("成績を消去"));
     {
         TBoxAnswers answers({QStringLiteral("キャンセル")});
@@ -483,7 +495,10 @@ TEST(StatsWindow, ClearingAsksFirstAndSaysWhereTheEarlierRecordWasKept)
     // The window reads the record again: nothing is left to list or clear.
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ListOf(window).topLevelItemCount(), 0);
-    EXPECT_EQ(Text(Named(window, QStringLiteral("遊んだゲーム"))->text()), "0");
+    QLabel* played = ValueOf(window, QStringLiteral("遊んだゲーム"));
+    EXPECT_EQ(Text(played->text()), "0");
+    EXPECT_EQ(Text(Accessible(played, QAccessible::Name)), "遊んだゲーム 0") << "a screen reader hears the new figure";
+    EXPECT_EQ(Text(Accessible(ValueOf(window, QStringLiteral("勝率")), QAccessible::Name)), "勝率 —");
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_FALSE(Button(window, QStringLiteral("この配り方で遊ぶ"))->isEnabled());
 }

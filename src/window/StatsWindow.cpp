@@ -129,26 +129,13 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     setWindowTitle(QStringLiteral("成績"));
 
     // The figures in two columns of captions and values: the counts of games
-    // on the left, the records set on the right. Each value is named by its
-    // caption, and reads out its value, for a screen reader.
-    static constexpr std::array<const char16_t*, FigureCount> Captions = {u"遊んだゲーム",
-                                                                          u"勝ち",
-                                                                          u"負け",
-                                                                          u"再開できるゲーム",
-                                                                          u"勝率",
-                                                                          u"現在の連勝",
-                                                                          u"最長の連勝",
-                                                                          u"最短の勝ちタイム",
-                                                                          u"最少手数での勝ち",
-                                                                          u"戻す・ヒントなしの勝ち"};
+    // on the left, the records set on the right.
     auto* counts = new QFormLayout;
     auto* records = new QFormLayout;
     for (int f = 0; f < FigureCount; ++f) {
-        const QString caption = QString::fromUtf16(Captions[f]);
         auto* value = new QLabel(this);
-        value->setAccessibleName(caption);
         Values[f] = value;
-        (f <= Share ? counts : records)->addRow(caption, value);
+        (f <= Share ? counts : records)->addRow(CaptionOf(static_cast<TFigure>(f)), value);
     }
     OpenRow = counts;
     auto* figures = new QHBoxLayout;
@@ -251,10 +238,29 @@ void TStatsWindow::ShowFigures(const std::optional<TFigures>& figures)
     OpenRow->setRowVisible(Values[Open], figures && figures->Open > 0);
 }
 
+QString TStatsWindow::CaptionOf(TFigure figure)
+{
+    static constexpr std::array<const char16_t*, FigureCount> Captions = {u"遊んだゲーム",
+                                                                          u"勝ち",
+                                                                          u"負け",
+                                                                          u"再開できるゲーム",
+                                                                          u"勝率",
+                                                                          u"現在の連勝",
+                                                                          u"最長の連勝",
+                                                                          u"最短の勝ちタイム",
+                                                                          u"最少手数での勝ち",
+                                                                          u"戻す・ヒントなしの勝ち"};
+    return QString::fromUtf16(Captions[figure]);
+}
+
 void TStatsWindow::ShowFigure(TFigure figure, const QString& text)
 {
     Values[figure]->setText(text);
-    Values[figure]->setAccessibleDescription(text);
+    // A screen reader reads a value as the player sees it, with its caption
+    // beside it (「遊んだゲーム 4」): named by the caption alone, the figure
+    // would be left to a description that many readers skip. The name follows
+    // the figure, and changing it tells the reader.
+    Values[figure]->setAccessibleName(CaptionOf(figure) + QLatin1Char(' ') + text);
 }
 
 void TStatsWindow::ShowGames()

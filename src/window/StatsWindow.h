@@ -60,6 +60,7 @@ private:
         FigureCount
     };
 
+    static QString CaptionOf(TFigure figure);
     void ShowFigures(const std::optional<TFigures>& figures);
     void ShowFigure(TFigure figure, const QString& text);
     void ShowGames();
