@@ -5,6 +5,7 @@
 // game's own application object (WindowTestMain.cpp).
 #include "RunError.h"
 #include "TableImage.h"
+#include "TableZoom.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
 #include "known_draws.h"
@@ -339,22 +340,31 @@ TEST_F(FormClockTest, DrawTableLeavesTealWithTwentyAquaSpotsWhateverWasStamped)
     EXPECT_TRUE(Form->ImageTable->Picture().convertToFormat(QImage::Format_RGB32) == expected);
 }
 
-TEST_F(FormClockTest, PictureKeepsItsSizeAndTheWindowColourShowsBeyondIt)
+TEST_F(FormClockTest, ALargerWindowZoomsTheTableAndThePanelKeepsItsPlaces)
 {
     Form->TimerSakuseiTimer();
     Form->resize(1200, 800);
     QCoreApplication::processEvents();
     Form->DrawTable();
-    EXPECT_EQ(Form->ImageTable->Picture().size(), QSize(960, 644));
+    // The table takes the largest zoom at which it fits above the panel:
+    // 759 / 644 across the height, the width left over shared either side.
+    const double ratio = Form->devicePixelRatioF();
+    const TTableZoom& zoom = Form->ImageTable->Zoom();
+    EXPECT_DOUBLE_EQ(zoom.Zoom(), 759.0 / 644);
+    EXPECT_EQ(Form->ImageTable->Picture().size(), QSize(1200, 759) * ratio);
     // The panel keeps its height along the bottom; the close button keeps its
     // distance from the right edge, the others theirs from the left.
     EXPECT_EQ(Form->PanelMain->geometry(), QRect(0, 759, 1200, 41));
     EXPECT_EQ(Form->ButtonClose->geometry(), QRect(1114, 11, 75, 25));
     EXPECT_EQ(Form->ButtonStart->geometry(), QRect(32, 12, 75, 25));
     EXPECT_EQ(Form->TableArea->geometry(), QRect(0, 0, 1200, 759));
+    // Teal all over, the margins too, with pile 4's spot (right of the rules
+    // text) where the zoom puts it.
     const QImage shot = Form->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(1000, 700)), clBtnFace);
-    EXPECT_EQ(QColor(shot.pixel(940, 620)), clTeal);
+    EXPECT_EQ(QColor(shot.pixel(QPoint(3, 700) * ratio)), clTeal);
+    EXPECT_EQ(QColor(shot.pixel(QPoint(1196, 3) * ratio)), clTeal);
+    EXPECT_EQ(QColor(shot.pixel(zoom.Device(Anchor[4]) + QPoint(2, 2))), clAqua);
+    EXPECT_EQ(QColor(shot.pixel(zoom.Device(Anchor[4]) - QPoint(2, 2))), clTeal);
 }
 
 // --- the buttons -------------------------------------------------------------------

@@ -274,7 +274,8 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
                                                                {"中断したゲームを再開", false},
                                                                {"番号を指定して配る…", true},
                                                                {"この配り方は揃えられますか", true},
-                                                               {"成績…", true}}));
+                                                               {"成績…", true},
+                                                               {"全画面表示", true}}));
 
     DoubleClick(Slot("9H"));
     rightClickAt({560, 620});
@@ -284,7 +285,8 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
                                                                {"中断したゲームを再開", false},
                                                                {"番号を指定して配る…", true},
                                                                {"この配り方は揃えられますか", true},
-                                                               {"成績…", true}}));
+                                                               {"成績…", true},
+                                                               {"全画面表示", true}}));
     // The menu's entries run the same as the keys.
     Seam().UndoAction()->trigger();
     EXPECT_EQ(Seam().Table().CardPlace(Slot("9H")).Pile, 3);

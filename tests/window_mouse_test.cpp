@@ -4,6 +4,7 @@
 // of the moves and the release, exactly as for a player's mouse. Runs on the
 // offscreen platform with the game's own application object
 // (WindowTestMain.cpp).
+#include "TableZoom.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
 #include "designed_table.h"
@@ -427,30 +428,47 @@ TEST_F(MouseTest, DoubleClickSendsAFittingCardToTheDialAndReturnsAnUnfittingOne)
 
 // --- an enlarged window ------------------------------------------------------------------
 
-TEST_F(MouseTest, DropBeyondTheDesignedTableReturnsTheCardAndTheNextDragWorks)
+TEST_F(MouseTest, OnAnEnlargedWindowADragKeepsToTheDesignedTableAndEveryDropLandsOnAPile)
 {
     Form->resize(1400, 900);
     QCoreApplication::processEvents();
     Deal();
-    ASSERT_EQ(Form->TableArea->viewport()->size(), QSize(1400, 859));
-
-    // TH's corner let go right of or below the designed table: over the top row
-    // right of it, over the bottom row, below both rows, at the far corner.
-    const QPoint corners[] = {{960, 100}, {1000, 400}, {1300, 100}, {640, 700}, {1320, 750}};
+    const TTableZoom zoom = Form->ImageTable->Zoom();
+    ASSERT_GT(zoom.Zoom(), 1.3) << "the table zooms to fill the window";
+    // A point of the table, in the window's logical pixels.
+    const auto onWindow = [&](QPoint table) {
+        const QPointF logical = (QPointF(zoom.Device(table)) + QPointF(0.5, 0.5)) / zoom.Ratio();
+        return Form->ImageTable->mapTo(Form.get(), logical.toPoint());
+    };
+    QWindow* window = Form->windowHandle();
+    // TH carried towards the margins round the designed table: right of it,
+    // below it, to the far corner. It stops at the designed table's edge
+    // (888 across, 548 down), and let go there it lands on a pile.
+    const QPoint corners[] = {{1000, 100}, {640, 700}, {1320, 750}};
     const int s = Slot("TH");
     for (const QPoint& corner : corners) {
         SCOPED_TRACE(testing::PrintToString(corner));
-        Mouse->Carry(Card(s), {36, 48}, corner);
-        ASSERT_EQ(Card(s)->pos(), corner) << "the drag reaches that far";
-        Mouse->Release();
-
+        const TPoint at = Table().CardPos(s);
+        QTest::mousePress(window, Qt::LeftButton, {}, onWindow(QPoint(at.x, at.y) + QPoint(36, 48)));
+        QTest::mouseMove(window, onWindow(corner + QPoint(36, 48)));
+        ASSERT_TRUE(Table().Dragging());
+        EXPECT_LE(Table().CardPos(s).x, 888);
+        EXPECT_LE(Table().CardPos(s).y, 548);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow(corner + QPoint(36, 48)));
         EXPECT_FALSE(Table().Dragging());
-        ExpectLiesOn(s, 4, 5);
+        EXPECT_TRUE(Table().CardPlace(s).Pile >= 1 && Table().CardPlace(s).Pile <= 8);
         EXPECT_TRUE(Boxes->Seen.empty());
+        // Back where it came from, for the next try.
+        if (Table().CardPlace(s) != Place(4, 5))
+            TFormSeam{*Form}.UndoAction()->trigger();
     }
     // The next drag works: TH onto JH of pile 5.
-    Mouse->Drag(Card(s), {36, 48}, {640, 420});
-    ExpectLiesOn(s, 5, 6);
+    const TPoint at = Table().CardPos(s);
+    QTest::mousePress(window, Qt::LeftButton, {}, onWindow(QPoint(at.x, at.y) + QPoint(36, 48)));
+    QTest::mouseMove(window, onWindow(QPoint(640, 420) + QPoint(36, 48)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow(QPoint(640, 420) + QPoint(36, 48)));
+    EXPECT_EQ(Table().CardPlace(s), Place(5, 6));
+    EXPECT_EQ(Card(s)->FaceRect(), zoom.DeviceCard(Spot(5, 6)));
     EXPECT_EQ(Table().PileCount(4), 4);
 }
 

@@ -225,11 +225,12 @@ std::string ScreenFault(TFormClock& form, bool dealt)
     const THand hand = HandOf(table);
     for (int s = 0; s < SlotCount; ++s) {
         const TCard* card = seam.Deck()->Cards[s];
+        // Where the table puts it, at the zoom the window's size gives.
         const TPoint at = table.CardPos(s);
-        if (card->pos() != QPoint(at.x, at.y))
-            return "slot " + std::to_string(s) + " shows at " + std::to_string(card->x()) + "," +
-                   std::to_string(card->y()) + " but the table has it at " + std::to_string(at.x) + "," +
-                   std::to_string(at.y);
+        if (card->FaceRect() != form.ImageTable->Zoom().DeviceCard({at.x, at.y}))
+            return "slot " + std::to_string(s) + " shows at " + std::to_string(card->FaceAt().x()) + "," +
+                   std::to_string(card->FaceAt().y()) + " device pixels but the table has it at " +
+                   std::to_string(at.x) + "," + std::to_string(at.y);
         if (table.Playing() && card->isHidden())
             return "slot " + std::to_string(s) + " is hidden during a game";
         const bool held = hand.KeyHolding && hand.Slot == s;

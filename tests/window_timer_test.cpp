@@ -209,8 +209,10 @@ TEST_F(WindowTimer, IdleTimeMakesThreeDrawsAndAFaceEachMillisecondHoweverTheWake
 TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOneByOneWould)
 {
     // Faces land only near the small client area: the rest of the table can
-    // never be covered, and the cut must not wait for it.
-    const QSize small(400, 300);
+    // never be covered, and the cut must not wait for it. The smallest window
+    // there is: the table zooms down to fit it.
+    const QSize small = Form->minimumSize();
+    ASSERT_LT(small.width(), 960);
     Form->resize(small);
     QCoreApplication::processEvents();
     ASSERT_EQ(Form->size(), small);
@@ -222,6 +224,9 @@ TEST_F(WindowTimer, ALongBacklogInAWindowSmallerThanTheTableLeavesWhatTheTicksOn
     TFormClock replica;
     replica.TimerSakusei->stop();
     replica.resize(small);
+    replica.show(); // a window's size reaches its layout as it shows
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&replica));
+    ASSERT_EQ(replica.ImageTable->Zoom(), Form->ImageTable->Zoom());
     for (int tick = 0; tick < 30'000; ++tick)
         replica.TimerSakuseiTimer();
     EXPECT_EQ(Seam().Random().Seed, TFormSeam{replica}.Random().Seed);

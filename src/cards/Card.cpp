@@ -1,5 +1,6 @@
 #include "Card.h"
 
+#include "CardSheets.h"
 #include "Deck.h"
 #include "RunError.h"
 
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace
@@ -68,20 +71,115 @@ TCard::TCard(QWidget* owner) : QWidget(owner)
     show();
 }
 
+double TCard::Scale() const
+{
+    return ZoomFactor * devicePixelRatioF();
+}
+
+void TCard::SetZoom(double zoom)
+{
+    if (zoom == ZoomFactor)
+        return;
+    ZoomFactor = zoom;
+    DrawFace();
+    if (IsPlaced)
+        Cover();
+}
+
 void TCard::DrawFace()
 {
-    // The face is the sheet's own cell, not a copy of it: the sheets live as
-    // long as the program, and the 52 cards then hold no pixels of their own.
-    const int scale = SheetScaleFor(devicePixelRatioF());
-    const QImage& sheet = CardSheet(scale);
+    // The face is the sheet's own cell, not a copy of it: the sheet's pixels
+    // are shared, and the 52 cards then hold none of their own.
+    const double scale = Scale();
     const int column = CheckRange<int>(Rank, 1, 13) - 1;
     const int row = CheckRange<int>(Suit, 0, 3);
-    const QPoint cell(column * CardWidth * scale, row * CardHeight * scale);
-    const uchar* corner = sheet.constScanLine(cell.y()) + cell.x() * (sheet.depth() / 8);
-    Face = QImage(corner, CardWidth * scale, CardHeight * scale, sheet.bytesPerLine(), sheet.format());
-    Face.setColorTable(sheet.colorTable());
-    Face.setDevicePixelRatio(scale);
+    TSheet sheet;
+    bool exact = true;
+    if (ZoomFactor == 1 && !IsPlaced) {
+        // A card on its own, at no zoom: the committed sheet nearest to its
+        // screen, shrunk when painted where the screen is between the two.
+        const int committed = SheetScaleFor(devicePixelRatioF());
+        sheet = {CardSheet(committed), static_cast<double>(committed)};
+    } else {
+        sheet = SheetFor(scale, &exact);
+    }
+    const int width = SheetDots(sheet.Scale, CardWidth);
+    const int height = SheetDots(sheet.Scale, CardHeight);
+    const QImage& picture = sheet.Picture;
+    const QPoint cell(column * width, row * height);
+    const uchar* corner = picture.constScanLine(cell.y()) + cell.x() * (picture.depth() / 8);
+    QImage face(corner, width, height, picture.bytesPerLine(), picture.format());
+    face.setColorTable(picture.colorTable());
+    StandIn = !exact;
+    if (StandIn) {
+        // Pixel for pixel to the size the face has on screen: crisp, in the
+        // sheet's own inks, until its own sheet is ready.
+        face = face.scaled(SheetDots(scale, CardWidth), SheetDots(scale, CardHeight), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+        Sheet = QImage();
+        face.setDevicePixelRatio(scale);
+    } else {
+        Sheet = picture;
+        face.setDevicePixelRatio(sheet.Scale);
+    }
+    Face = face;
     SeeThroughFace = QImage();
+    update();
+}
+
+QPoint TCard::FaceAt() const
+{
+    const QPointF moved = QPointF(pos() - CoveredAt) * devicePixelRatioF();
+    return FaceCorner + QPoint(static_cast<int>(std::lround(moved.x())), static_cast<int>(std::lround(moved.y())));
+}
+
+QRect TCard::FaceRect() const
+{
+    if (!IsPlaced)
+        return {};
+    const double scale = Scale();
+    return {FaceAt(), QSize(SheetDots(scale, CardWidth), SheetDots(scale, CardHeight))};
+}
+
+QPointF TCard::ParentOffset() const
+{
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return {};
+    const QPointF corner = QPointF(parent->mapTo(window(), QPoint())) * devicePixelRatioF();
+    return corner - QPointF(std::round(corner.x()), std::round(corner.y()));
+}
+
+void TCard::PlaceFace(QPoint at)
+{
+    const bool first = !IsPlaced;
+    IsPlaced = true;
+    CoveredAt = pos();
+    FaceCorner = at;
+    if (first)
+        DrawFace(); // now for its scale on the table
+    Cover();
+}
+
+void TCard::Cover()
+{
+    // The logical pixels that hold the face's device pixels: exactly the face
+    // where the ratio is whole and the face starts on a logical pixel.
+    FaceCorner = FaceAt();
+    CoveredAt = pos();
+    const double ratio = devicePixelRatioF();
+    const QRect face = FaceRect();
+    const QPointF offset = ParentOffset();
+    const QPoint from(static_cast<int>(std::floor((face.left() - offset.x()) / ratio + 1e-9)),
+                      static_cast<int>(std::floor((face.top() - offset.y()) / ratio + 1e-9)));
+    const QPoint to(static_cast<int>(std::ceil((face.left() + face.width() - offset.x()) / ratio - 1e-9)),
+                    static_cast<int>(std::ceil((face.top() + face.height() - offset.y()) / ratio - 1e-9)));
+    const QRect cover(from, QSize(to.x() - from.x(), to.y() - from.y()));
+    if (cover.size() != size())
+        setFixedSize(cover.size());
+    if (cover.topLeft() != pos())
+        move(cover.topLeft());
+    CoveredAt = cover.topLeft();
     update();
 }
 
@@ -104,19 +202,37 @@ void TCard::SetFramed(bool on)
 void TCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // A face drawn for another scale than the screen's (a screen between 1 and
-    // 2, or a window moved to another screen) is shrunk smoothly.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Face.devicePixelRatio());
-    painter.drawImage(0, 0, SeeThrough ? SeeThroughImage() : Face);
+    if (!IsPlaced) {
+        // A face drawn for another scale than the screen's (a screen between 1
+        // and 2, or a window moved to another screen) is shrunk smoothly.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Face.devicePixelRatio());
+        PaintFace(painter, QRect(0, 0, CardWidth, CardHeight), 1);
+        return;
+    }
+    // Painted in device pixels: the painter's own transform takes the widget's
+    // logical corner to the device, where it may lie between two pixels; the
+    // face goes to the whole pixel the table counts from.
+    const QTransform device = painter.deviceTransform();
+    const double ratio = devicePixelRatioF();
+    const QPointF parentCorner(device.dx() - x() * ratio, device.dy() - y() * ratio);
+    const QPoint origin(static_cast<int>(std::round(parentCorner.x())), static_cast<int>(std::round(parentCorner.y())));
+    painter.setWorldTransform(QTransform::fromTranslate(-device.dx(), -device.dy()) *
+                              QTransform::fromScale(1 / device.m11(), 1 / device.m22()));
+    PaintFace(painter, FaceRect().translated(origin), Scale());
+}
+
+void TCard::PaintFace(QPainter& painter, const QRect& at, double scale)
+{
+    painter.drawImage(at, SeeThrough ? SeeThroughImage() : Face);
     if (Frame) {
         // Three pixels wide: it covers the face's own thin border and leaves
         // the rank in the corner readable.
-        constexpr int Width = 3;
+        const int width = std::max(1, static_cast<int>(std::lround(3 * scale)));
         const QColor ink = palette().color(QPalette::Highlight);
-        painter.fillRect(0, 0, CardWidth, Width, ink);
-        painter.fillRect(0, CardHeight - Width, CardWidth, Width, ink);
-        painter.fillRect(0, Width, Width, CardHeight - 2 * Width, ink);
-        painter.fillRect(CardWidth - Width, Width, Width, CardHeight - 2 * Width, ink);
+        painter.fillRect(at.left(), at.top(), at.width(), width, ink);
+        painter.fillRect(at.left(), at.bottom() + 1 - width, at.width(), width, ink);
+        painter.fillRect(at.left(), at.top() + width, width, at.height() - 2 * width, ink);
+        painter.fillRect(at.right() + 1 - width, at.top() + width, width, at.height() - 2 * width, ink);
     }
 }
 
@@ -144,12 +260,25 @@ TShiftState ShiftOf(const QMouseEvent*, bool isDouble)
 }
 } // namespace
 
+QPoint TCard::CardPixel(QPointF local) const
+{
+    if (!IsPlaced)
+        return local.toPoint();
+    // Through the device pixels to the pixel of the designed card under the
+    // pointer: the table counts in those, whatever the zoom.
+    const double ratio = devicePixelRatioF();
+    const QPointF device = (QPointF(pos()) + local) * ratio + ParentOffset() - QPointF(FaceAt());
+    const double scale = Scale();
+    return {static_cast<int>(std::floor(device.x() / scale + 1e-9)),
+            static_cast<int>(std::floor(device.y() / scale + 1e-9))};
+}
+
 void TCard::mousePressEvent(QMouseEvent* event)
 {
     HoldMouse();
+    const QPoint at = CardPixel(event->position());
     if (OnMouseDown)
-        OnMouseDown(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+        OnMouseDown(this, event->button(), ShiftOf(event, false), at.x(), at.y());
 }
 
 void TCard::mouseDoubleClickEvent(QMouseEvent* event)
@@ -157,9 +286,9 @@ void TCard::mouseDoubleClickEvent(QMouseEvent* event)
     // Qt turns the second press of a double-click into this event; the game sees
     // it as a press carrying the double-click flag.
     HoldMouse();
+    const QPoint at = CardPixel(event->position());
     if (OnMouseDown)
-        OnMouseDown(this, event->button(), ShiftOf(event, true), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+        OnMouseDown(this, event->button(), ShiftOf(event, true), at.x(), at.y());
 }
 
 void TCard::mouseReleaseEvent(QMouseEvent* event)
@@ -168,9 +297,9 @@ void TCard::mouseReleaseEvent(QMouseEvent* event)
     // must get the mouse.
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    const QPoint at = CardPixel(event->position());
     if (OnMouseUp)
-        OnMouseUp(this, event->button(), ShiftOf(event, false), event->position().toPoint().x(),
-                  event->position().toPoint().y());
+        OnMouseUp(this, event->button(), ShiftOf(event, false), at.x(), at.y());
 }
 
 // Qt sends a press's moves and release to the pressed widget only while the
@@ -186,6 +315,7 @@ void TCard::HoldMouse()
 
 void TCard::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint at = CardPixel(event->position());
     if (OnMouseMove)
-        OnMouseMove(this, ShiftOf(event, false), event->position().toPoint().x(), event->position().toPoint().y());
+        OnMouseMove(this, ShiftOf(event, false), at.x(), at.y());
 }

@@ -18,6 +18,8 @@ public:
 
     // Frames the two rectangles (table pixels) over everything on the table.
     void Show(const QRect& card, const QRect& target);
+    // The table grew or shrank, or took another zoom: the frames still cover it.
+    void Fit();
     // Takes the frames away at once.
     void Clear();
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -23,17 +24,19 @@ TTableImage::TTableImage(QWidget* parent) : QWidget(parent)
 
 namespace
 {
-int ScaleOf(const QImage& image)
+// A picture of the whole table: its corner at the table's origin, as large as
+// the designed table.
+const QRect WholeTable(0, 0, TTableZoom::TableWidth, TTableZoom::TableHeight);
+
+int Floor(double value)
 {
-    return static_cast<int>(image.devicePixelRatio());
+    return static_cast<int>(std::floor(value + 1e-9));
 }
 
-QRect Scaled(const QRect& rect, int scale)
+int Ceil(double value)
 {
-    return {rect.topLeft() * scale, rect.size() * scale};
+    return static_cast<int>(std::ceil(value - 1e-9));
 }
-
-const QRect Designed(0, 0, TTableImage::PictureWidth, TTableImage::PictureHeight);
 
 // The union of rectangles as a region, made in one sweep down them: bands
 // between their top and bottom edges, in each the runs of columns they cover.
@@ -95,11 +98,10 @@ bool SharesPalette(const QImage& face, const QImage& picture)
 QImage& TTableImage::Canvas()
 {
     if (Image.isNull()) {
-        const int scale = SheetScaleFor(devicePixelRatioF());
-        Image = QImage(PictureWidth * scale, PictureHeight * scale, QImage::Format_Indexed8);
-        Image.setDevicePixelRatio(scale);
-        Image.setColorTable(CardSheet(scale).colorTable());
-        Image.fill(Index(qRgb(255, 255, 255)));
+        Image = QImage(Zooming.DeviceArea(), QImage::Format_Indexed8);
+        Image.setDevicePixelRatio(Zooming.Scale());
+        Image.setColorTable(CardSheet().colorTable());
+        Image.fill(Index(Ground));
     }
     return Image;
 }
@@ -117,50 +119,69 @@ uchar TTableImage::Index(QRgb colour)
     return static_cast<uchar>(Image.colorCount() - 1);
 }
 
+void TTableImage::SetZoom(const TTableZoom& zoom)
+{
+    if (zoom == Zooming)
+        return;
+    Zooming = zoom;
+    Renew();
+}
+
+void TTableImage::Renew()
+{
+    if (Image.isNull())
+        return;
+    // Made again at the new size, on the same ground; the palette stays, so
+    // faces keep stamping byte for byte.
+    const QList<QRgb> inks = Image.colorTable();
+    Image = QImage(Zooming.DeviceArea(), QImage::Format_Indexed8);
+    Image.setDevicePixelRatio(Zooming.Scale());
+    Image.setColorTable(inks);
+    Image.fill(Index(Ground));
+    Changed.clear();
+    update();
+}
+
+QRect TTableImage::Shown(const QRect& device) const
+{
+    // Where the ratio is not whole the widget's corner may lie between two
+    // device pixels: a logical pixel more on each side covers that.
+    const double ratio = Zooming.Ratio();
+    const int slack = ratio == std::round(ratio) ? 0 : 1;
+    const QPoint from(Floor(device.left() / ratio) - slack, Floor(device.top() / ratio) - slack);
+    const QPoint to(Ceil((device.left() + device.width()) / ratio) + slack,
+                    Ceil((device.top() + device.height()) / ratio) + slack);
+    return {from, to - QPoint(1, 1)};
+}
+
 void TTableImage::Fill(const QRect& rect, const QColor& colour)
 {
     QImage& canvas = Canvas();
-    const QRect area = rect & Designed;
-    if (area.isEmpty())
-        return;
     const uchar index = Index(colour.rgb());
-    const QRect into = Scaled(area, ScaleOf(canvas));
+    QRect into;
+    if (rect.contains(WholeTable)) {
+        Ground = colour.rgb() | 0xff000000;
+        into = canvas.rect();
+    } else {
+        into = Zooming.DeviceEdges(rect) & canvas.rect();
+    }
+    if (into.isEmpty())
+        return;
     for (int row = into.top(); row <= into.bottom(); ++row)
         std::memset(canvas.scanLine(row) + into.left(), index, static_cast<std::size_t>(into.width()));
-    Repaint(area);
-}
-
-void TTableImage::MatchScreen()
-{
-    const int scale = SheetScaleFor(devicePixelRatioF());
-    if (Image.isNull() || ScaleOf(Image) == scale)
-        return;
-    // Everything on the picture lies on whole table pixels, so taking every
-    // table pixel's top-left dot keeps it exactly.
-    const int before = ScaleOf(Image);
-    QImage scaled(PictureWidth * scale, PictureHeight * scale, QImage::Format_Indexed8);
-    scaled.setColorTable(Image.colorTable());
-    scaled.setDevicePixelRatio(scale);
-    for (int y = 0; y < scaled.height(); ++y) {
-        const uchar* from = Image.constScanLine(y / scale * before);
-        uchar* to = scaled.scanLine(y);
-        for (int x = 0; x < scaled.width(); ++x)
-            to[x] = from[x / scale * before];
-    }
-    // The sheet's palette leads both pictures' palettes alike, so faces of
-    // the new scale stamp straight on.
-    Image = scaled;
-    update();
+    Repaint(into);
 }
 
 QImage TTableImage::InPictureInks(const QImage& face)
 {
-    const int scale = ScaleOf(Image);
-    if (face.format() == QImage::Format_Indexed8 && ScaleOf(face) == scale && SharesPalette(face, Image))
+    const double scale = Zooming.Scale();
+    if (face.format() == QImage::Format_Indexed8 && face.devicePixelRatio() == scale && SharesPalette(face, Image))
         return face;
     // Any other picture: drawn at the picture's scale, then colour by colour.
+    const QSizeF size = face.deviceIndependentSize() * scale;
     const QImage drawn =
-        face.scaled(face.deviceIndependentSize().toSize() * scale).convertToFormat(QImage::Format_RGB32);
+        face.scaled(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())))
+            .convertToFormat(QImage::Format_RGB32);
     QImage inks(drawn.size(), QImage::Format_Indexed8);
     for (int row = 0; row < drawn.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(row));
@@ -173,32 +194,48 @@ QImage TTableImage::InPictureInks(const QImage& face)
     return inks;
 }
 
+QRect TTableImage::StampRect(const QImage& face, int x, int y) const
+{
+    return {QPoint(Zooming.Dots(x), Zooming.Dots(y)), face.size()};
+}
+
 void TTableImage::Stamp(const QImage& face, int x, int y)
 {
     QImage& canvas = Canvas();
-    const int scale = ScaleOf(canvas);
-    const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Designed;
-    if (target.isEmpty())
-        return;
     // This runs on every idle tick: copy the rows straight across.
     const QImage inks = InPictureInks(face);
-    const QRect into = Scaled(target, scale);
-    const QPoint from = into.topLeft() - QPoint(x, y) * scale;
+    const QRect placed = StampRect(inks, x, y);
+    const QRect into = placed & canvas.rect();
+    if (into.isEmpty())
+        return;
+    const QPoint from = into.topLeft() - placed.topLeft();
     uchar* out = canvas.bits() + into.top() * canvas.bytesPerLine() + into.left();
     const uchar* in = inks.constBits() + from.y() * inks.bytesPerLine() + from.x();
     for (int row = 0; row < into.height(); ++row)
         std::memcpy(out + row * canvas.bytesPerLine(), in + row * inks.bytesPerLine(),
                     static_cast<std::size_t>(into.width()));
-    Repaint(target);
+    Repaint(into);
 }
 
 void TTableImage::BeginBackwards(const QRect& reach)
 {
-    Canvas();
-    Laid.assign(static_cast<std::size_t>(PictureWidth) * PictureHeight, 1);
-    Open = reach & Designed;
+    const QImage& canvas = Canvas();
+    // On the designed table every stamp lands on whole table pixels, which are
+    // then the units laid: a quarter of the bytes to keep on a screen of ratio 2.
+    Unit = Zooming.Designed() ? static_cast<int>(Zooming.Ratio()) : 1;
+    LaidWidth = canvas.width() / Unit;
+    const int laidHeight = canvas.height() / Unit;
+    Laid.assign(static_cast<std::size_t>(LaidWidth) * laidHeight, 1);
+    const QRect device(
+        QPoint(Zooming.Dots(reach.left()), Zooming.Dots(reach.top())),
+        QPoint(Zooming.Dots(reach.left() + reach.width()) - 1, Zooming.Dots(reach.top() + reach.height()) - 1));
+    Open =
+        QRect(QPoint(Floor(static_cast<double>(device.left()) / Unit), Floor(static_cast<double>(device.top()) / Unit)),
+              QPoint(Floor(static_cast<double>(device.right()) / Unit),
+                     Floor(static_cast<double>(device.bottom()) / Unit))) &
+        QRect(0, 0, LaidWidth, laidHeight);
     for (int row = Open.top(); row <= Open.bottom(); ++row)
-        std::memset(Laid.data() + static_cast<std::size_t>(row) * PictureWidth + Open.left(), 0,
+        std::memset(Laid.data() + static_cast<std::size_t>(row) * LaidWidth + Open.left(), 0,
                     static_cast<std::size_t>(Open.width()));
     Uncovered = static_cast<std::int64_t>(Open.width()) * Open.height();
     LandedSinceFound = 0;
@@ -206,32 +243,36 @@ void TTableImage::BeginBackwards(const QRect& reach)
 
 bool TTableImage::StampBehind(const QImage& face, int x, int y)
 {
-    // Most of a long run lands where later stamps lie already: told at a glance.
-    const QRect target = QRect(QPoint(x, y), face.deviceIndependentSize().toSize()) & Open;
-    if (target.isEmpty() || Covered())
+    if (Covered())
         return false;
     QImage& canvas = Canvas();
-    const int scale = ScaleOf(canvas);
     const QImage inks = InPictureInks(face);
+    const QRect placed = StampRect(inks, x, y);
+    // In units: a face on the designed table covers whole ones.
+    const QRect units(placed.topLeft() / Unit, placed.size() / Unit);
+    // Most of a long run lands where later stamps lie already: told at a glance.
+    const QRect target = units & Open;
+    if (target.isEmpty())
+        return false;
     bool landed = false;
     for (int row = target.top(); row <= target.bottom(); ++row) {
-        std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * PictureWidth;
+        std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * LaidWidth;
         int column = target.left();
         while (column <= target.right()) {
             if (laid[column] != 0) {
                 ++column;
                 continue;
             }
-            // A run of table pixels no later face holds: this face's.
+            // A run of units no later face holds: this face's.
             int end = column;
             while (end <= target.right() && laid[end] == 0)
                 ++end;
             std::memset(laid + column, 1, static_cast<std::size_t>(end - column));
             Uncovered -= end - column;
-            for (int dot = 0; dot < scale; ++dot)
-                std::memcpy(canvas.scanLine(row * scale + dot) + column * scale,
-                            inks.constScanLine((row - y) * scale + dot) + (column - x) * scale,
-                            static_cast<std::size_t>((end - column) * scale));
+            for (int dot = 0; dot < Unit; ++dot)
+                std::memcpy(canvas.scanLine(row * Unit + dot) + column * Unit,
+                            inks.constScanLine(row * Unit + dot - placed.top()) + column * Unit - placed.left(),
+                            static_cast<std::size_t>((end - column) * Unit));
             landed = true;
             column = end;
         }
@@ -246,7 +287,7 @@ void TTableImage::FindOpen()
     LandedSinceFound = 0;
     QRect open;
     for (int row = Open.top(); row <= Open.bottom(); ++row) {
-        const std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * PictureWidth;
+        const std::uint8_t* laid = Laid.data() + static_cast<std::size_t>(row) * LaidWidth;
         const auto* first = static_cast<const std::uint8_t*>(std::memchr(laid + Open.left(), 0, Open.width()));
         if (first == nullptr)
             continue;
@@ -263,16 +304,15 @@ void TTableImage::EndBackwards()
     Laid.clear();
     Laid.shrink_to_fit();
     Uncovered = -1;
-    Repaint(Designed);
+    Repaint(Canvas().rect());
 }
 
 void TTableImage::Repaint(const QRect& part)
 {
-    Changed.push_back(part);
+    Changed.push_back(Shown(part));
     if (Holding == 0)
         RepaintChanged();
 }
-
 void TTableImage::RepaintChanged()
 {
     QRegion changed = UnionOf(Changed);
@@ -314,8 +354,7 @@ void TTableImage::ReleaseRepaints()
 
 void TTableImage::ToScreenColours(const QRect& part, uchar* out, qsizetype outLine) const
 {
-    const int scale = ScaleOf(Image);
-    const QRect from = Scaled(part, scale);
+    const QRect& from = part;
     std::array<QRgb, 256> colours{};
     const QList<QRgb> inks = Image.colorTable();
     for (qsizetype i = 0; i < inks.size() && i < 256; ++i)
@@ -342,11 +381,11 @@ void TTableImage::ToScreenColours(const QRect& part, uchar* out, qsizetype outLi
     }
 }
 
-bool TTableImage::PaintStraight(const QRegion& part)
+bool TTableImage::PaintStraight(const QRegion& part, QPoint origin)
 {
     // During a paint event the painter paints into the window's backing store:
-    // when that is an image of 32-bit opaque colours at the picture's scale,
-    // the table's pixels lie in it where the table lies in the window.
+    // when that is an image of 32-bit opaque colours at the screen's ratio, the
+    // table's pixels lie in it where the table lies in the window.
     QPoint unused;
     const QPaintDevice* target = redirected(&unused);
     QBackingStore* store = window()->backingStore();
@@ -354,19 +393,17 @@ bool TTableImage::PaintStraight(const QRegion& part)
         target->devType() != QInternal::Image)
         return false;
     auto& screen = *static_cast<QImage*>(store->paintDevice());
-    const int scale = ScaleOf(Image);
     if ((screen.format() != QImage::Format_RGB32 && screen.format() != QImage::Format_ARGB32_Premultiplied) ||
-        screen.devicePixelRatio() != scale)
+        screen.devicePixelRatio() != Zooming.Ratio())
         return false;
-    const QPoint at = mapTo(window(), QPoint()) * scale;
     for (const QRect& rect : part)
-        if (!screen.rect().contains(Scaled(rect, scale).translated(at)))
+        if (!screen.rect().contains(rect.translated(origin)))
             return false;
     // Written through the image's own pixels (no copy on write): the painter
     // paints into the same ones, and draws nothing meanwhile.
     auto* pixels = const_cast<uchar*>(std::as_const(screen).constBits());
     for (const QRect& rect : part) {
-        const QPoint to = Scaled(rect, scale).topLeft() + at;
+        const QPoint to = rect.topLeft() + origin;
         ToScreenColours(rect, pixels + to.y() * screen.bytesPerLine() + to.x() * 4, screen.bytesPerLine());
     }
     return true;
@@ -375,28 +412,40 @@ bool TTableImage::PaintStraight(const QRegion& part)
 void TTableImage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRegion pictured = Image.isNull() ? QRegion() : event->region() & Designed;
+    // Painted in device pixels: the table's corner is taken at the whole device
+    // pixel nearest to where the widget's corner lies, as the cards take it.
+    const QTransform device = painter.deviceTransform();
+    const QPointF corner(device.dx(), device.dy());
+    const QPoint origin(static_cast<int>(std::round(corner.x())), static_cast<int>(std::round(corner.y())));
+    const QPointF offset = corner - QPointF(origin);
+    const double ratio = device.m11();
+    QRegion region;
+    for (const QRect& rect : event->region())
+        region += QRect(QPoint(Floor(rect.left() * ratio + offset.x()), Floor(rect.top() * ratio + offset.y())),
+                        QPoint(Ceil((rect.right() + 1) * ratio + offset.x()) - 1,
+                               Ceil((rect.bottom() + 1) * ratio + offset.y()) - 1));
+    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y()) *
+                              QTransform::fromScale(1 / device.m11(), 1 / device.m22()));
+    const QRegion pictured = Image.isNull() ? QRegion() : region & Image.rect();
     // Only the parts to paint are turned into colours: a wake repaints the
     // faces it stamped, not the whole table. Straight into the screen's image
     // where it takes the picture's pixels one for one (a repaint of many small
     // parts costs least that way), else drawn part by part.
-    if (!pictured.isEmpty() && !PaintStraight(pictured)) {
-        // A screen between the picture's scales (say 1.5) gets it shrunk
-        // smoothly. Each part is drawn clipped to itself: clipped to a region
-        // of many, Qt would spread the work over helper threads.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != Image.devicePixelRatio());
-        const int scale = ScaleOf(Image);
+    if (!pictured.isEmpty() && !PaintStraight(pictured, origin)) {
+        // Each part is drawn clipped to itself: clipped to a region of many,
+        // Qt would spread the work over helper threads.
         for (const QRect& rect : pictured) {
-            QImage shown(rect.size() * scale, QImage::Format_RGB32);
-            shown.setDevicePixelRatio(scale);
+            QImage shown(rect.size(), QImage::Format_RGB32);
             ToScreenColours(rect, shown.bits(), shown.bytesPerLine());
-            painter.setClipRect(rect);
-            painter.drawImage(rect.topLeft(), shown);
+            const QRect at = rect.translated(origin);
+            painter.setClipRect(at);
+            painter.drawImage(at, shown);
         }
     }
-    const QRegion bare = event->region() - pictured;
+    const QRegion bare = region - pictured;
     for (const QRect& rect : bare) {
-        painter.setClipRect(rect);
-        painter.fillRect(rect, palette().window());
+        const QRect at = rect.translated(origin);
+        painter.setClipRect(at);
+        painter.fillRect(at, palette().window());
     }
 }

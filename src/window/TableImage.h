@@ -8,14 +8,17 @@
 //
 // The picture holds few colours, the card sheet's inks and the table's own, so
 // it keeps one byte a pixel, with the sheet's palette first: a face from the
-// sheet is stamped by copying its bytes. On a screen that magnifies it holds
-// twice as many pixels each way (its device pixel ratio says so); everything
-// here is given in table pixels.
+// sheet is stamped by copying its bytes. It covers the table area (the whole
+// designed table at its zoom, and the margins round it) in the screen's device
+// pixels, as TTableZoom places the table there; positions are given here in
+// table pixels.
 //
 // Changes are repainted by the part that changed, and turned into the screen's
 // colours here, a part at a time, rather than by Qt's image drawing (which
 // spreads a picture of its own inks over helper threads, waking them for every
 // face, and clips and blends where copying would do).
+
+#include "TableZoom.h"
 
 #include <QColor>
 #include <QImage>
@@ -29,22 +32,34 @@ class TTableImage : public QWidget
 {
     Q_OBJECT
 public:
-    // The table is designed for this size; the picture is made at it and never
-    // grows with the window.
-    static constexpr int PictureWidth = 960;
-    static constexpr int PictureHeight = 644;
+    // The table is designed for this size.
+    static constexpr int PictureWidth = TTableZoom::TableWidth;
+    static constexpr int PictureHeight = TTableZoom::TableHeight;
 
     explicit TTableImage(QWidget* parent = nullptr);
 
+    // In the screen's device pixels: the table area at the zoom.
     const QImage& Picture() const { return Image; }
 
-    // Fills a rectangle of the picture (made white first if it did not exist)
-    // with a colour, and repaints it.
+    // Where the table stands in the area: the picture is made again for a
+    // new zoom, on its ground (white, or the colour the whole table was last
+    // filled with), and what lay on it is for the owner to draw again.
+    const TTableZoom& Zoom() const { return Zooming; }
+    void SetZoom(const TTableZoom& zoom);
+    // The picture made anew at its zoom, bare on its ground.
+    void Renew();
+    // The whole table has been filled since the picture was made.
+    bool Painted() const { return Ground != qRgb(255, 255, 255); }
+
+    // Fills a rectangle of the table (the picture made white first if it did
+    // not exist) with a colour, and repaints it. Filled whole, the table's
+    // margins in the area take the colour too: they continue its ground.
     void Fill(const QRect& rect, const QColor& colour);
 
-    // Copies face onto the picture with its top-left at (x, y), cut to the
-    // picture's edges, and repaints just that rectangle. A face cut from the
-    // card sheet of the picture's scale is copied byte for byte.
+    // Copies face onto the picture with its top-left at (x, y) table pixels
+    // from the area's corner, cut to the picture's edges, and repaints just
+    // that rectangle. A face cut from the card sheet of the picture's scale is
+    // copied byte for byte.
     void Stamp(const QImage& face, int x, int y);
 
     // A run of stamps laid from the last to the first, so that it comes out
@@ -56,10 +71,6 @@ public:
     bool StampBehind(const QImage& face, int x, int y);
     bool Covered() const { return Uncovered == 0; }
     void EndBackwards();
-
-    // The window went to a screen of another magnification: the picture is
-    // made again at the scale that suits it, keeping what it showed.
-    void MatchScreen();
 
     // Holds the repaints of the changes made from here on, and asks for one
     // repaint of them all once every hold is released: the window's wakes
@@ -81,17 +92,21 @@ private:
     QImage& Canvas();
     // The picture's palette entry for a colour, added when it is new.
     uchar Index(QRgb colour);
+    // Where a face stamped at table position (x, y) from the area's corner lands.
+    QRect StampRect(const QImage& face, int x, int y) const;
+    // The logical pixels that show a rectangle of the picture.
+    QRect Shown(const QRect& device) const;
     // The face in the picture's inks at the picture's scale, so that it stamps
     // byte for byte: a face cut from the card sheet of that scale already is.
     QImage InPictureInks(const QImage& face);
-    // Part of the picture in the screen's colours (32-bit, opaque), at the
-    // picture's scale, written to out, a line every outLine bytes.
+    // Part of the picture in the screen's colours (32-bit, opaque), written
+    // to out, a line every outLine bytes.
     void ToScreenColours(const QRect& part, uchar* out, qsizetype outLine) const;
     // In a paint event: writes the parts of the picture straight into the
-    // window's image on the screen; false, writing nothing, where that image
-    // cannot take them so.
-    bool PaintStraight(const QRegion& part);
-    // Repaints a part of the table, or keeps it for later while repaints are held.
+    // window's image on the screen, the picture's corner at origin there;
+    // false, writing nothing, where that image cannot take them so.
+    bool PaintStraight(const QRegion& part, QPoint origin);
+    // Repaints a part of the picture, or keeps it for later while repaints are held.
     void Repaint(const QRect& part);
     // Repaints what changed, but not where the cover lies.
     void RepaintChanged();
@@ -99,7 +114,9 @@ private:
     QRect CoveredPart();
 
     QImage Image;
-    std::vector<QRect> Changed; // not repainted yet
+    TTableZoom Zooming;
+    QRgb Ground = qRgb(255, 255, 255);
+    std::vector<QRect> Changed; // not repainted yet, in logical pixels
     int Holding = 0;            // holds not yet released
     QPointer<QWidget> Cover;
     QSize CoverProbed;          // the cover's size when it was last looked at
@@ -108,10 +125,14 @@ private:
     // Shrinks Open to the pixels no stamp of the run holds yet.
     void FindOpen();
 
-    // While stamps are laid backwards: the table pixels a stamp of the run
+    // While stamps are laid backwards: the picture's pixels a stamp of the run
     // already holds (or that it cannot reach), one byte each, how many hold
-    // none, and a rectangle they all lie in.
+    // none, and a rectangle they all lie in; counted in units of Unit device
+    // pixels each way, a table pixel of the designed table, where every stamp
+    // lands on whole ones.
     std::vector<std::uint8_t> Laid;
+    int Unit = 1;
+    int LaidWidth = 0;
     std::int64_t Uncovered = -1;
     QRect Open;
     int LandedSinceFound = 0;

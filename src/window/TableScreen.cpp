@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <cmath>
 #include <thread>
 #include <utility>
 
@@ -72,6 +73,17 @@ TTableScreen::TTableScreen(QWidget& window, TTableImage& table, TTimePanel& pane
 {
     HintFrame = new THintFrame(&Image);
     Image.setAccessibleName(QStringLiteral("テーブル"));
+    // A sheet drawn for the zoom on screen: the faces that stood in for it
+    // give way, and the faces scattered meanwhile are laid again.
+    SheetReady = std::make_unique<TSheetWatch>(&Image, [this](double scale) {
+        if (scale != Zoom().Scale() || !Trump)
+            return;
+        for (TCard* card : Trump->Cards)
+            if (!card->Sharp())
+                card->DrawFace();
+        if (ScatteredSince > 0)
+            RepaintPicture();
+    });
 }
 
 TTrump& TTableScreen::MakeDeck()
@@ -80,6 +92,11 @@ TTrump& TTableScreen::MakeDeck()
         return *Trump;
     Trump = std::make_unique<TTrump>();
     Trump->CreateCards(&Image);
+    // Every face is cut for the zoom from the start: the scatter stamps them.
+    for (TCard* card : Trump->Cards) {
+        card->SetZoom(Zoom().Zoom());
+        card->PlaceFace(Zoom().Device({0, 0}));
+    }
     // A right press on a card drags it like any other; the table's menu
     // belongs to its bare background only.
     for (TCard* card : Trump->Cards)
@@ -96,12 +113,67 @@ bool TTableScreen::OnScreen() const
     return Window.isVisible() && !Window.isMinimized() && native != nullptr && native->isExposed();
 }
 
-void TTableScreen::MatchScreen()
+const TTableZoom& TTableScreen::Zoom() const
 {
-    Image.MatchScreen();
+    return Image.Zoom();
+}
+
+void TTableScreen::FitZoom(const TTableZoom& zoom)
+{
+    if (zoom == Zoom())
+        return;
+    Image.SetZoom(zoom); // made anew
+    RepaintPicture();
+    if (Trump) {
+        for (std::size_t s = 0; s < SlotCount; ++s) {
+            TCard* card = Trump->Cards[s];
+            card->SetZoom(zoom.Zoom());
+            card->PlaceFace(zoom.Device({At[s].x, At[s].y}));
+        }
+        FitTableToCards();
+    }
+    HintFrame->update();
+}
+
+void TTableScreen::RepaintPicture()
+{
+    if (Image.Picture().isNull())
+        return; // made at the first stamp or fill
+    const std::int64_t scattered = ScatteredSince;
+    Image.Renew();
+    if (Image.Painted() && Hooks.RedrawTable)
+        Hooks.RedrawTable();
+    ScatteredSince = scattered;
+    if (ScatteredSince > 0 && Trump)
+        LayBehind(ScatteredSince);
+}
+
+void TTableScreen::Scrolled()
+{
+    const double ratio = Zoom().Ratio();
+    if (ratio == std::round(ratio) || !Trump)
+        return;
+    for (TCard* card : Trump->Cards)
+        card->PlaceFace(card->FaceAt());
+    Image.update();
+}
+
+TRect TTableScreen::Reach(const QRect& visible) const
+{
+    const TTableZoom& zoom = Zoom();
+    const double ratio = zoom.Ratio();
+    const QRect device(QPoint(static_cast<int>(std::ceil(visible.left() * ratio - 1e-9)),
+                              static_cast<int>(std::ceil(visible.top() * ratio - 1e-9))),
+                       QPoint(static_cast<int>(std::floor((visible.right() + 1) * ratio + 1e-9)) - 1,
+                              static_cast<int>(std::floor((visible.bottom() + 1) * ratio + 1e-9)) - 1));
+    // The designed table, grown by the piles that reach past it.
+    QRect table(0, 0, TTableZoom::TableWidth, TTableZoom::TableHeight);
     if (Trump)
-        for (TCard* card : Trump->Cards)
-            card->DrawFace();
+        for (std::size_t s = 0; s < SlotCount; ++s)
+            if (!Trump->Cards[s]->isHidden())
+                table |= QRect(At[s].x, At[s].y, CardWidth, CardHeight);
+    const QRect reach = zoom.TableInside(device) & table;
+    return {reach.left(), reach.top(), reach.width(), reach.height()};
 }
 
 TCard* TTableScreen::Card(int s) const
@@ -120,7 +192,9 @@ void TTableScreen::MoveCard(int s, int left, int top)
     HintFrame->Clear();
     // The table's size is fitted when a card is shown on a pile (ShowCard), not
     // at every step of a drag or a slide: those moves stay inside the table.
-    Card(s)->move(left, top);
+    TCard* card = Card(s);
+    At[s] = {left, top};
+    card->PlaceFace(Zoom().Device({left, top}));
 }
 
 void TTableScreen::BringToFront(int s)
@@ -280,14 +354,20 @@ TTableScreen::TFaceDraw TTableScreen::DrawFace(TRandom& random) const
     // Three draws in this order: where, across the whole client area, then which
     // face; the face is centred on that point.
     TFaceDraw draw;
-    draw.X = static_cast<int>(random.RandomBelow(Window.width())) - CardWidth / 2;
-    draw.Y = static_cast<int>(random.RandomBelow(Window.height())) - CardHeight / 2;
+    draw.X = static_cast<int>(random.RandomBelow(TablePixels(Window.width()))) - CardWidth / 2;
+    draw.Y = static_cast<int>(random.RandomBelow(TablePixels(Window.height()))) - CardHeight / 2;
     draw.Face = static_cast<int>(random.RandomBelow(SlotCount));
     return draw;
 }
 
+int TTableScreen::TablePixels(int logical) const
+{
+    return static_cast<int>(std::lround(logical / Zoom().Zoom()));
+}
+
 void TTableScreen::ScatterFace()
 {
+    ++ScatteredSince;
     const TFaceDraw draw = DrawFace(Random);
     Image.Stamp(Trump->Cards[draw.Face]->Picture(), draw.X, draw.Y);
 }
@@ -299,13 +379,20 @@ std::int64_t TTableScreen::ScatterBehind(std::int64_t count)
     // last tick backwards, each face stamped only where no later one lies,
     // until the table is covered.
     SkipDraws(Random, DrawsATick * static_cast<std::uint64_t>(count));
+    ScatteredSince += count;
+    return LayBehind(count);
+}
+
+std::int64_t TTableScreen::LayBehind(std::int64_t ticks)
+{
     const TDrawJump tickBack = TDrawJump::Back(DrawsATick);
     TRandom back = Random;
     std::int64_t stamps = 0;
     // Where a face can land: centred anywhere in the client area.
-    Image.BeginBackwards(
-        QRect(-CardWidth / 2, -CardHeight / 2, Window.width() - 1 + CardWidth, Window.height() - 1 + CardHeight));
-    for (std::int64_t tick = 0; tick < count && !Image.Covered(); ++tick) {
+    const int width = TablePixels(Window.width());
+    const int height = TablePixels(Window.height());
+    Image.BeginBackwards(QRect(-CardWidth / 2, -CardHeight / 2, width - 1 + CardWidth, height - 1 + CardHeight));
+    for (std::int64_t tick = 0; tick < ticks && !Image.Covered(); ++tick) {
         tickBack.Apply(back);
         TRandom replay = back; // the tick's draws, made again
         const TFaceDraw draw = DrawFace(replay);

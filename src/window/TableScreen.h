@@ -5,8 +5,11 @@
 // reader); the faces that idle time scatters over the picture; and the hint's
 // frames over the cards.
 
+#include "CardSheets.h"
 #include "RandomBelow.h"
+#include "Table.h"
 #include "TableView.h"
+#include "TableZoom.h"
 #include "Trump.h"
 #include "WakeScheduler.h"
 
@@ -47,6 +50,8 @@ public:
         std::function<void(int position)> HistoryMoved;
         std::function<void(bool won)> GameEnding;
         std::function<void(int position)> StackingChanged;
+        // The empty table painted again, on a picture made anew for a new zoom.
+        std::function<void()> RedrawTable;
     };
 
     // window: whose client area the faces are scattered over, and whose being
@@ -64,9 +69,21 @@ public:
 
     // The table can be seen: its window is shown, not minimised, and exposed.
     bool OnScreen() const;
-    // The window went to another screen: the table and the faces are drawn
-    // again for its magnification.
-    void MatchScreen();
+    // The table area was resized, or the window went to a screen of another
+    // magnification: the table, the faces and the cards are shown at the
+    // zoom that now fits, as the window's size and the screen's ratio say.
+    void FitZoom(const TTableZoom& zoom);
+    const TTableZoom& Zoom() const;
+    // The table picture was painted empty (teal, with the piles' spots): the
+    // faces the idle time scattered over it are gone.
+    void TableDrawn() { ScatteredSince = 0; }
+    // The table area was scrolled: where the screen's ratio is not whole the
+    // table's corner now lies elsewhere between two device pixels.
+    void Scrolled();
+    // The part of the table a dragged card keeps to, in table pixels: what
+    // the player sees of it (visible, logical pixels of the table widget),
+    // within the designed table and the piles that reach beyond it.
+    TRect Reach(const QRect& visible) const;
 
     // The least time between two steps of a slide (SlideStepPause; zero paints
     // the steps as fast as they come).
@@ -121,6 +138,16 @@ private:
     // The table grows with the cards shown on it, so that scroll bars come up
     // when a card put on a pile reaches past the visible table.
     void FitTableToCards();
+    // The client area's width or height (logical pixels) in table pixels.
+    int TablePixels(int logical) const;
+    // Lays on the picture, from the last backwards, what ticks idle ticks
+    // before this one left behind, their draws made again from random as it
+    // stands; each face only where no later one lies, until the table is
+    // covered. The draws themselves stay made.
+    std::int64_t LayBehind(std::int64_t ticks);
+    // The picture is made anew: the table painted again if it had been, and
+    // the faces the scatter left since laid again at the new size.
+    void RepaintPicture();
     void DescribeCard(int s);
 
     QWidget& Window;
@@ -137,4 +164,7 @@ private:
     std::function<void(int s, int step)> SlideWatcher;
 
     std::array<QString, SlotCount> PlaceText; // where each card lies, in words
+    std::array<TPoint, SlotCount> At{};       // where each card lies, in table pixels
+    std::int64_t ScatteredSince = 0;          // idle ticks since the table was painted
+    std::unique_ptr<TSheetWatch> SheetReady;
 };

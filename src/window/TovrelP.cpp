@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     }
     TApplication app(argc, argv);
     TFormClock FormClock;
-    FormClock.show();
+    FormClock.ShowAsKept();
     // Take the keyboard focus at once, as a program started by the player does,
     // so the rules text has it from the start even where no window manager
     // hands it over.

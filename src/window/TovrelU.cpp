@@ -4,6 +4,7 @@
 #include "HintFrame.h"
 #include "Solver.h"
 #include "TableMenu.h"
+#include "TableZoom.h"
 #include "TovrelApp.h"
 
 #include <QCloseEvent>
@@ -122,6 +123,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
     hooks.HistoryMoved = [this](int position) { Record().HistoryMoved(position); };
     hooks.StackingChanged = [this](int position) { Record().StackingChanged(position); };
     hooks.GameEnding = [this](bool won) { Record().GameEnded(won); };
+    hooks.RedrawTable = [this] { DrawTable(); };
     Screen = std::make_unique<TTableScreen>(*this, *ImageTable, *Panel, Random, Pace, std::move(hooks));
     Table = std::make_unique<TTable>(*Screen);
 
@@ -136,6 +138,16 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
         if (Recorder)
             Recorder->Quit();
     });
+
+    // The table fills the window at every size: it zooms, the game still
+    // counting in the designed table's pixels.
+    setMinimumSize(Layout->MinimumWidth(), Layout->MinimumHeight());
+    for (QScrollBar* bar : {TableArea->horizontalScrollBar(), TableArea->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { Screen->Scrolled(); });
+    FitZoom();
+    KeepPlaceSoon.setSingleShot(true);
+    KeepPlaceSoon.setInterval(KeepPlaceDelay);
+    connect(&KeepPlaceSoon, &QTimer::timeout, this, [this] { RunHandler([this] { KeepPlace(); }); });
 
     SetUpTableMenu();
     SetUpKeys();
@@ -168,6 +180,7 @@ void TFormClock::DrawTable()
         const TPoint anchor = Table->PilePos(p);
         ImageTable->Fill(QRect(anchor.x, anchor.y, PileSpotWidth, PileSpotHeight), clAqua);
     }
+    Screen->TableDrawn();
 }
 
 void TFormClock::TimerSakuseiTimer()
@@ -365,9 +378,9 @@ void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
     // the scroll bars may have moved once a long pile made the table grow; so
     // dragging alone never makes the table scroll.
     const QWidget* visible = TableArea->viewport();
-    const TRect seen{TableArea->horizontalScrollBar()->value(), TableArea->verticalScrollBar()->value(),
-                     visible->width(), visible->height()};
-    Table->CardMouseMove(sender->Tag(), x, y, seen);
+    const QRect seen(TableArea->horizontalScrollBar()->value(), TableArea->verticalScrollBar()->value(),
+                     visible->width(), visible->height());
+    Table->CardMouseMove(sender->Tag(), x, y, Screen->Reach(seen));
 }
 
 void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
@@ -411,6 +424,11 @@ void TFormClock::SetUpTableMenu()
     ActionStats = Menu->Add(
         QStringLiteral("成績…"), {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { StatsClick(); },
         [this] { return HandEmpty(); });
+    // The table zoomed to the whole screen, and back. Escape keeps its
+    // meaning: it puts the card in the hand back.
+    ActionFullScreen = Menu->Add(
+        QStringLiteral("全画面表示"), {QKeySequence(Qt::Key_F11)}, [this] { ToggleFullScreen(); }, [] { return true; });
+    ActionFullScreen->setCheckable(true);
 }
 
 bool TFormClock::HandEmpty() const
@@ -589,6 +607,81 @@ void TFormClock::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Layout->LayOut();
+    FitZoom();
+    PlaceChanged();
+}
+
+void TFormClock::FitZoom()
+{
+    const TTableZoom zoom(TableArea->size(), ImageTable->devicePixelRatioF());
+    Layout->ZoomRules(zoom);
+    Screen->FitZoom(zoom);
+    Screen->Hint().Fit();
+}
+
+void TFormClock::ToggleFullScreen()
+{
+    if (isFullScreen()) {
+        if (MaximisedBeforeFullScreen)
+            showMaximized();
+        else
+            showNormal();
+    } else {
+        MaximisedBeforeFullScreen = isMaximized();
+        showFullScreen();
+    }
+}
+
+TWindowPlace TFormClock::Place() const
+{
+    TWindowPlace place;
+    const QSize normal = isMaximized() || isFullScreen() ? NormalSize : size();
+    place.Width = normal.width();
+    place.Height = normal.height();
+    place.Maximised = isMaximized() || (isFullScreen() && MaximisedBeforeFullScreen);
+    place.FullScreen = isFullScreen();
+    return place;
+}
+
+void TFormClock::PlaceChanged()
+{
+    if (!isMaximized() && !isFullScreen())
+        NormalSize = size();
+    // Only a change the player made is kept, and nothing before it: the first
+    // start, as designed, writes nothing.
+    if (!isVisible() || !KeptPlace || Place() == *KeptPlace)
+        return;
+    KeepPlaceSoon.start(); // once the player has let go of the window's edge
+}
+
+void TFormClock::KeepPlace()
+{
+    const TWindowPlace place = Place();
+    if (KeptPlace && place == *KeptPlace)
+        return;
+    KeptPlace = place;
+    Record().KeepWindowPlace(place);
+}
+
+void TFormClock::ShowAsKept()
+{
+    const std::optional<TWindowPlace> kept = Record().WindowPlace();
+    // Nothing kept: the first start, as designed. The place a change is
+    // compared with is what the window opens as.
+    if (kept) {
+        resize(QSize(kept->Width, kept->Height).expandedTo(minimumSize()));
+        if (const QScreen* desktop = screen())
+            move(desktop->availableGeometry().center() - rect().center());
+        NormalSize = size();
+        MaximisedBeforeFullScreen = kept->Maximised;
+    }
+    if (kept && kept->FullScreen)
+        showFullScreen();
+    else if (kept && kept->Maximised)
+        showMaximized();
+    else
+        show();
+    KeptPlace = kept.value_or(Place());
 }
 
 void TFormClock::showEvent(QShowEvent* event)
@@ -612,10 +705,14 @@ void TFormClock::closeEvent(QCloseEvent* event)
 
 void TFormClock::ScreenChanged()
 {
-    Screen->MatchScreen();
+    // Another magnification: the faces and the picture are drawn for it.
+    FitZoom();
 }
 
 void TFormClock::WindowStateChanged()
 {
     Scheduler->WakeSoon();
+    if (ActionFullScreen != nullptr)
+        ActionFullScreen->setChecked(isFullScreen());
+    PlaceChanged();
 }

@@ -89,6 +89,10 @@ public:
     // again afterwards.
     void DealNumber(qint64 number);
 
+    // Shows the window as the player left it: its size, maximised or full
+    // screen, as the record kept them; the first time as designed.
+    void ShowAsKept();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -175,6 +179,24 @@ private:
     void ScreenChanged();
     void WindowStateChanged();
 
+    // --- the table at the window's size ------------------------------------------
+    // The zoom at which the table fits the table area now, for the table and
+    // the rules text on it.
+    void FitZoom();
+    // F11 and the menu's 「全画面表示」.
+    void ToggleFullScreen();
+    // The window's size (when neither maximised nor full screen) and state.
+    TWindowPlace Place() const;
+    // The size or state changed: kept in the record a moment after the player
+    // changed it (not while a window edge is being dragged).
+    void PlaceChanged();
+    void KeepPlace();
+    static constexpr int KeepPlaceDelay = 500; // milliseconds
+    QTimer KeepPlaceSoon;
+    std::optional<TWindowPlace> KeptPlace; // the place shown at start, then each kept
+    QSize NormalSize;                      // the size before maximising
+    bool MaximisedBeforeFullScreen = false;
+
     TRandom Random; // the one source of chance: every shuffle and every scattered face
     TPaceReport Pace;
     std::unique_ptr<TFormLayout> Layout;
@@ -198,6 +220,7 @@ private:
     QAction* ActionDeal = nullptr;
     QAction* ActionStats = nullptr;
     QAction* ActionJudge = nullptr;
+    QAction* ActionFullScreen = nullptr;
     std::unique_ptr<TGameRecorder> Recorder;
 
     // The number of the deck as it lies, when it lies as a numbered deal: dealt
