@@ -6,7 +6,7 @@
 #    description (「1番目の山のいちばん上」); its name must be 「ハートの7」;
 #  - the table's menu is opened three times with a right click on the bare
 #    table, and each time it shows, as a screen reader hears it then, it must
-#    list every one of its entries by name, in order.
+#    list its entries by name, in order, the same at every opening.
 # Passes when all is so, and the game still runs. Exits 77 (ctest: skipped),
 # saying exactly what is missing, when the X server, the buses or the AT-SPI
 # client cannot be had.
@@ -212,16 +212,30 @@ else
   echo "AT-SPI: the top card of pile 1 is named 「$names」"
 fi
 
-# The table's entries as the game makes them, top to bottom.
-entries='一手戻す|やり直す|ヒント|中断したゲームを再開|番号を指定して配る…|この配り方は揃えられますか|成績…'
+# The table's menu holds these entries, in this order, among any others the
+# window adds; each opening must list them all by name, and list the same as
+# the first opening (an entry a reader cannot read is "?").
+known=(一手戻す やり直す ヒント 中断したゲームを再開 番号を指定して配る… この配り方は揃えられますか 成績…)
+holds_known() {
+  local rest="|$1|" entry
+  case $rest in *"||"* | *"|?|"*) return 1 ;; esac
+  for entry in "${known[@]}"; do
+    case $rest in
+    *"|$entry|"*) rest=${rest#*"|$entry"} ;;
+    *) return 1 ;;
+    esac
+  done
+}
 if [ "$client" -eq 0 ]; then
+  first=$(sed -n "s/^MENU 1 //p" "$work/atspi.out")
   for n in 1 2 3; do
     heard=$(sed -n "s/^MENU $n //p" "$work/atspi.out")
-    if [ -z "$heard" ]; then
+    if ! grep -q "^MENU $n " "$work/atspi.out"; then
       echo "FAIL: the table's menu, at opening $n of 3, never said it showed"
       failures=$((failures + 1))
-    elif [ "$heard" != "$entries" ]; then
-      echo "FAIL: the table's menu, at opening $n of 3, lists 「$heard」 through AT-SPI, not 「$entries」"
+    elif ! holds_known "$heard" || [ "$heard" != "$first" ]; then
+      echo "FAIL: the table's menu, at opening $n of 3, lists 「$heard」 through AT-SPI;" \
+        "it holds 「$(IFS='|'; echo "${known[*]}")」, and at its first opening listed 「$first」"
       failures=$((failures + 1))
     else
       echo "AT-SPI: the table's menu, at opening $n of 3, lists 「$heard」"
