@@ -11,3 +11,11 @@ add_dependencies(cards_sheet_test tovrel_drawsheet)
 
 # The card widgets and the deck on screen (offscreen).
 tovrel_test(cards_widget_test SOURCES cards_widget_test.cpp LIBS tovrel_cards GUI)
+
+# The card art at any scale from 0.5 to 4 (tools/, the library the game draws
+# its faces with), and the command line of the program that draws the sheet.
+tovrel_test(cards_art_test SOURCES cards_art_test.cpp LIBS tovrel_art GUI)
+target_compile_definitions(cards_art_test PRIVATE
+  TOVREL_DRAWSHEET="$<TARGET_FILE:tovrel_drawsheet>"
+  TOVREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(cards_art_test tovrel_drawsheet)
