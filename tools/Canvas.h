@@ -17,14 +17,19 @@
 //  - a slanting line keeps one pixel's width, round(s) dots (at least one),
 //    but its course is worked out dot by dot;
 //  - a picture drawn pixel by pixel (glyphs, the small signs, the card's
-//    corner, the back's lattice) is drawn at scale 1 and enlarged by the
-//    Scale2x rule, which stays crisp and only smooths the stairs of its slants:
-//    once to twice the size, twice to four times, and between those sizes each
-//    dot takes the colour of the enlarged picture's dot under it (within its own
-//    pixel, so every pixel keeps its place);
+//    corner, the back's lattice at 1 and 2) is drawn at scale 1 and enlarged
+//    by the Scale2x rule, which stays crisp and only smooths the stairs of its
+//    slants: once to twice the size, twice to four times. Between those sizes
+//    each dot stays within its own pixel and takes the colour of the enlarged
+//    dot under it; a pixel's only dot (or the middle one of three) takes the
+//    pixel's own colour where the enlarged dots about it disagree, so strokes
+//    keep their weight and no stair is cut on one side only. Below scale 1
+//    each dot takes the colour that covers most of it (a mask, ink where ink
+//    covers at least half), so a stroke two pixels wide keeps a dot;
 //  - an outline around a shape is as thick as one pixel, whatever the scale.
 // At scales 1, 2 and 4 a pixel is a whole block of dots and these rules give
-// exactly the pictures of plain doubling by Scale2x.
+// exactly the pictures of Scale2x applied 0, 1 or 2 times; nothing in the
+// drawing keeps state between calls, so any number of threads may draw at once.
 
 #include "Palette.h"
 

@@ -35,11 +35,11 @@ TEdge EdgeAt(int x, int y)
     return fx == 0 || fy == 0 ? TEdge::Edge : TEdge::Inside;
 }
 
-// Below scale 1 a pixel may have no dot of its own, and the corner's steps and a
-// one-pixel edge would come and go: the card's outline is a rectangle with
-// quarter circles at the corners, about as round as the pixel corner, and
-// every dot whose centre lies within it is on the card; those not a dot inside
-// its edge are the edge.
+// Below scale 1 a pixel may have no dot of its own, and the corner's steps and
+// a one-pixel edge would come and go. There the card's outline is a rectangle
+// with quarter circles at its corners, about as round as the pixel corner: a
+// dot whose centre lies within it is on the card, and one within it but not
+// within the same shape a dot further in is its edge, one dot wide all round.
 bool InRoundedBox(double x, double y, double left, double top, double right, double bottom, double radius)
 {
     if (x < left || y < top || x > right || y > bottom)
