@@ -38,3 +38,9 @@ set_tests_properties(system_cmdline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 add_test(NAME system_numbered
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_numbered.sh $<TARGET_FILE:TovrelP> $<TARGET_FILE:deal_line>)
 set_tests_properties(system_numbered PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+# The sorted deal won with the mouse in the real window filling a 1920 x 1080
+# screen, the table zoomed to fit: zoom_line says where each card lies there.
+add_executable(zoom_line zoom_line.cpp)
+add_test(NAME system_zoom
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_zoom.sh $<TARGET_FILE:TovrelP> $<TARGET_FILE:zoom_line>)
+set_tests_properties(system_zoom PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
