@@ -15,7 +15,7 @@ bool IsDeckOrder(const TDeckOrder& deck)
 
 bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number)
 {
-    if (!IsDeckOrder(deck) || number.value_or(0) < 0)
+    if (!IsDeckOrder(deck) || (number && (*number < FirstDealNumber || *number > LastDealNumber)))
         return false;
     switch (dealt) {
     case TDealt::Start:
@@ -39,19 +39,25 @@ bool IsMove(const TStepMove& move)
     return false;
 }
 
+bool IsWholeRow(const TGameRecord& game)
+{
+    const auto count = [](int n) { return n >= 0 && n <= record::MostCount; };
+    return IsDeal(game.Deck, game.Dealt, game.DealNumber) && game.StartedAt.isValid() && count(game.Seconds) &&
+           count(game.Moves) && game.Position >= 0 && game.Position <= record::MostSteps &&
+           (game.Result == TResult::NotEnded) != game.EndedAt.isValid() &&
+           game.DealtState.size() <= record::MostStateBytes;
+}
+
 bool IsWhole(const TGameRecord& game)
 {
-    if (!IsDeal(game.Deck, game.Dealt, game.DealNumber))
+    if (!IsWholeRow(game) || game.Steps.size() > static_cast<std::size_t>(record::MostSteps))
         return false;
-    if (!game.StartedAt.isValid() || game.Seconds < 0 || game.Moves < 0)
-        return false;
-    if ((game.Result == TResult::NotEnded) == game.EndedAt.isValid())
-        return false;
-    if (game.Position < 0 || game.Position > static_cast<int>(game.Steps.size()))
+    if (game.Position > static_cast<int>(game.Steps.size()) || game.Moves < static_cast<int>(game.Steps.size()))
         return false;
     for (std::size_t i = 0; i < game.Steps.size(); ++i) {
         const TStepRecord& step = game.Steps[i];
-        if (step.N != static_cast<int>(i) + 1 || !IsMove(step.Move) || step.State.isEmpty())
+        if (step.N != static_cast<int>(i) + 1 || !IsMove(step.Move) || step.State.isEmpty() ||
+            step.State.size() > record::MostStateBytes)
             return false;
     }
     return true;

@@ -5,6 +5,8 @@
 // back. Everything read from the file is checked with IsWhole before it is
 // used, so a damaged record is skipped instead of being dealt into a table.
 
+#include "Deck.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <array>
@@ -14,8 +16,15 @@
 
 namespace record
 {
-constexpr int Slots = 52; // the deck's slots, and the identity codes 0 .. 51
-constexpr int Piles = 20; // 1 .. 8 the tableau, 9 .. 20 the dial
+constexpr int Slots = SlotCount; // the deck's slots, and the identity codes 0 .. 51
+constexpr int Piles = 20;        // 1 .. 8 the tableau, 9 .. 20 the dial
+// The most a record holds of one game, far beyond any game played and far
+// below where counting on with an int could overflow: the seconds on the
+// panel (some thirty years) and the steps made, those taken back included;
+// the steps kept; and the bytes of a table's state (a few hundred are used).
+constexpr int MostCount = 1'000'000'000;
+constexpr int MostSteps = 100'000;
+constexpr int MostStateBytes = 1024;
 } // namespace record
 
 // The identity code (suit * 13 + rank - 1) of each slot, before the deal.
@@ -76,12 +85,18 @@ struct TGameRecord {
 
 // 52 distinct identity codes.
 bool IsDeckOrder(const TDeckOrder& deck);
-// A deck order dealt as the record says it was: a number of 0 or more that is
-// there for a deal chosen by number, may be there for a deal dealt again (a
-// numbered deal keeps its number), and is never there for a shuffle.
+// A deck order dealt as the record says it was: a deal's number (in
+// FirstDealNumber .. LastDealNumber) that is there for a deal chosen by
+// number, may be there for a deal dealt again (a numbered deal keeps its
+// number), and is never there for a shuffle.
 bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number);
 // A card from a slot onto a pile, or a sweep with slot and pile 0.
 bool IsMove(const TStepMove& move);
-// Every value in range, the deal as IsDeal says, the steps numbered 1, 2, 3
-// ... without a gap, and the position among them.
+// Every value of the game's own row in range: the deal as IsDeal says, a
+// start, an end just when it ended, the counts within the most a record
+// holds. Its steps are not looked at.
+bool IsWholeRow(const TGameRecord& game);
+// The row whole, and the steps numbered 1, 2, 3 ... without a gap, each a
+// move IsMove takes with a state, no more of them than were made, and the
+// position among them.
 bool IsWhole(const TGameRecord& game);

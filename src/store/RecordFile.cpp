@@ -1,5 +1,6 @@
 #include "RecordFile.h"
 
+#include "ResultCode.h"
 #include "StoreTexts.h"
 #include "Transaction.h"
 
@@ -9,9 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,28 +25,22 @@ using namespace store_texts;
 namespace
 {
 
-// SQLite's primary result codes that the opening tells apart; the driver
-// reports the extended code, whose low byte is the primary one.
-enum : int {
-    SqlError = 1,
-    Busy = 5,
-    Locked = 6,
-    Corrupt = 11,
-    Full = 13,
-    NotADatabase = 26,
-};
+// The files SQLite keeps beside a database: its write-ahead log, the log's
+// index, and the rollback journal another program's database may have. The
+// log comes first: it is what a file moved aside must not lose.
+const QString Log = QStringLiteral("-wal");
+const QString LogIndex = QStringLiteral("-shm");
+const QString SideFiles[] = {Log, LogIndex, QStringLiteral("-journal")};
 
-int PrimaryCode(const QSqlError& error)
-{
-    return error.nativeErrorCode().toInt() & 0xff;
-}
-
-const QString SideFiles[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
-
-// A name is taken by a file, or by the log of one.
+// A name is taken by a file, or by a file beside one.
 bool Taken(const QString& name)
 {
-    return QFileInfo::exists(name) || QFileInfo::exists(name + SideFiles[0]) || QFileInfo::exists(name + SideFiles[1]);
+    if (QFileInfo::exists(name))
+        return true;
+    for (const QString& side : SideFiles)
+        if (QFileInfo::exists(name + side))
+            return true;
+    return false;
 }
 
 // Puts what was written to a file on the disk, and its name in its folder.
@@ -58,6 +57,44 @@ bool Synced(const QString& file)
     // Some file systems cannot sync a folder; the file itself must be synced.
     sync(QFileInfo(file).absolutePath(), O_DIRECTORY);
     return sync(file, 0);
+}
+
+// How the file and its log lie on the disk: two readings alike mean nothing
+// wrote to them in between.
+struct TLie {
+    bool Log = false;
+    bool LogIndex = false;
+    qint64 Size = -1;
+    qint64 Inode = -1;
+    qint64 ModifiedNs = -1;
+    qint64 ChangedNs = -1;
+    friend bool operator==(const TLie&, const TLie&) = default;
+};
+
+TLie LieOf(const QString& path)
+{
+    TLie lie;
+    lie.Log = QFileInfo::exists(path + Log);
+    lie.LogIndex = QFileInfo::exists(path + LogIndex);
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        lie.Size = st.st_size;
+        lie.Inode = static_cast<qint64>(st.st_ino);
+        lie.ModifiedNs = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+        lie.ChangedNs = st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec;
+    }
+    return lie;
+}
+
+// Within one process SQLite shares a file's log index among its connections,
+// opened as the first of them opened it: a judge's read-only index would make
+// a connection for writing opened meanwhile fail its writes. So no record is
+// judged while another is being opened for writing in this process.
+std::mutex& Opening()
+{
+    static std::mutex opening;
+    return opening;
 }
 
 } // namespace
@@ -103,27 +140,41 @@ TRecordFile::TOpening TRecordFile::Open()
     if (const QFileInfo file(FilePath); file.exists() && !file.isWritable())
         return {false, CannotRecord(FileNotWritable(FilePath))};
 
-    TCheck check = ConnectPatiently();
+    const std::lock_guard<std::mutex> opening(Opening());
+    // A log whose file is gone: SQLite would delete it as soon as it made
+    // the file again. It is the player's last steps; it is kept aside. (The
+    // log is looked for first: SQLite makes a file before its log.)
+    QStringList told;
+    if (const TLie lie = LieOf(FilePath); (lie.Log || lie.LogIndex) && !Exists()) {
+        const QStringList kept = MoveAside();
+        if (kept.isEmpty())
+            return {false, CannotRecord(NotMovedAside(FilePath + (lie.Log ? Log : LogIndex)))};
+        told << LogKeptAside(kept.first());
+    }
+    const auto tell = [&told](const QString& text) { return (told + QStringList{text}).join(QStringLiteral("\n\n")); };
+
+    TCheck check = Exists() ? JudgePatiently() : TCheck{};
     if (check.Fault == TFault::None)
-        return {true, {}};
+        check = ConnectPatiently();
+    if (check.Fault == TFault::None)
+        return {true, told.join(QStringLiteral("\n\n"))};
     Close();
     if (check.Fault == TFault::CannotWrite)
-        return {false, CannotRecord(check.Why)};
+        return {false, tell(CannotRecord(check.Why))};
 
-    const QString aside = MoveAside();
+    const QStringList aside = MoveAside();
     if (aside.isEmpty())
-        return {false, CannotRecord(NotMovedAside(FilePath))};
+        return {false, tell(CannotRecord(NotMovedAside(FilePath)))};
     const TUnreadable why = check.Fault == TFault::Newer     ? TUnreadable::Newer
                             : check.Fault == TFault::NotOurs ? TUnreadable::NotOurs
                             : check.Fault == TFault::Locked  ? TUnreadable::Locked
                                                              : TUnreadable::Damaged;
-    const QString moved = MovedAside(why, aside);
+    told << MovedAside(why, aside.first());
     check = ConnectPatiently();
     if (check.Fault == TFault::None)
-        return {true, moved};
+        return {true, told.join(QStringLiteral("\n\n"))};
     Close();
-    return {false,
-            moved + QStringLiteral("\n\n") + CannotRecord(check.Why.isEmpty() ? FileNotWritable(FilePath) : check.Why)};
+    return {false, tell(CannotRecord(check.Why.isEmpty() ? FileNotWritable(FilePath) : check.Why))};
 }
 
 void TRecordFile::Close()
@@ -135,6 +186,141 @@ void TRecordFile::Close()
     QSqlDatabase::removeDatabase(Name);
 }
 
+TRecordFile::TCheck TRecordFile::JudgePatiently()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const TLie before = LieOf(FilePath);
+        TCheck check = JudgeHeader(before.Log);
+        if (check.Fault == TFault::None && before.Size > 0)
+            check = JudgeContents(before.Log, before.LogIndex);
+        // Without a log the file is read as it lies, with no lock at all; if
+        // another program wrote to it meanwhile, what was read says nothing.
+        const bool changed = !before.Log && LieOf(FilePath) != before;
+        if ((check.Fault != TFault::Locked && !changed) || waited.elapsed() >= BusyTimeoutMs)
+            return changed ? TCheck{TFault::Locked, {}} : check;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TRecordFile::TCheck TRecordFile::JudgeHeader(bool withLog) const
+{
+    QFile file(FilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {TFault::CannotWrite, FileNotWritable(FilePath)};
+    const qint64 size = file.size();
+    // An empty file is a database with nothing in it yet, unless a log lies
+    // beside it: the file was cut away from the log.
+    if (size == 0)
+        return withLog ? TCheck{TFault::Damaged, {}} : TCheck{};
+    constexpr qint64 HeaderBytes = 100;
+    const QByteArray h = file.read(HeaderBytes);
+    if (h.size() < HeaderBytes)
+        return {TFault::Damaged, {}};
+    const auto byte = [&h](int at) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(h[at])); };
+    const auto two = [&](int at) { return byte(at) << 8 | byte(at + 1); };
+    const auto four = [&](int at) { return two(at) << 16 | two(at + 2); };
+
+    static const QByteArray Magic("SQLite format 3", 16); // with its closing zero
+    const qint64 page = two(16) == 1 ? 65536 : two(16);
+    const bool whole = h.left(16) == Magic && page >= 512 && (page & (page - 1)) == 0 &&
+                       // the versions that wrote it and may read it: rollback 1, log 2
+                       byte(18) >= 1 && byte(18) <= 2 && byte(19) >= 1 && byte(19) <= 2 && page - byte(20) >= 480 &&
+                       byte(21) == 64 && byte(22) == 32 && byte(23) == 32 && four(44) <= 4 &&
+                       four(56) <= 3; // the schema's format, the text's encoding
+    if (!whole)
+        return {TFault::Damaged, {}};
+    // Without a log the file holds the whole database: all its pages, whole.
+    const bool sizeValid = four(92) == four(24);
+    if (!withLog && (size % page != 0 || (sizeValid && static_cast<qint64>(four(28)) * page > size)))
+        return {TFault::Damaged, {}};
+    // Versions only go up: a log cannot make a newer header older.
+    const auto version = static_cast<std::int32_t>(four(60));
+    if (version > static_cast<qint64>(Migrations.size()))
+        return {TFault::Newer, {}};
+    if (version < 0)
+        return {TFault::NotOurs, {}};
+    return {};
+}
+
+TRecordFile::TCheck TRecordFile::JudgeContents(bool withLog, bool withIndex)
+{
+    // Read-only, and more: with a log and its index, the index is not
+    // written either; with a log but no index, SQLite makes the index (and
+    // only that); without a log, the file is read as an unchanging one, so
+    // that no empty log is left beside it.
+    const QString options = !withLog    ? QStringLiteral("?mode=ro&immutable=1")
+                            : withIndex ? QStringLiteral("?mode=ro&readonly_shm=1")
+                                        : QStringLiteral("?mode=ro");
+    // The player's path goes into a URI percent-encoded, whatever characters
+    // its folders have: none of them can become an option.
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(FilePath).absoluteFilePath()).toString(QUrl::FullyEncoded) + options;
+    const QString name = Name + QStringLiteral("-judge");
+    TCheck check;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(uri);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                 .arg(std::min(BusyTimeoutMs, 100)));
+        check = [&]() -> TCheck {
+            if (!db.open())
+                return Unreadable(db.lastError());
+            TTransaction t(db, TTransaction::TMode::Read);
+            const QVariant version = t.Value(QStringLiteral("PRAGMA user_version"));
+            if (!t.Ok())
+                return Unreadable(t.Failure());
+            if (version.toLongLong() > static_cast<qint64>(Migrations.size()))
+                return {TFault::Newer, {}};
+            if (version.toLongLong() < 0)
+                return {TFault::NotOurs, {}};
+            {
+                QSqlQuery q = t.Run(QStringLiteral("PRAGMA quick_check"));
+                bool whole = true;
+                while (t.Ok() && q.next())
+                    whole = whole && q.value(0).toString() == QStringLiteral("ok");
+                t.Check(q);
+                if (!t.Ok())
+                    return Unreadable(t.Failure());
+                if (!whole)
+                    return {TFault::Damaged, {}};
+            }
+            // A file of ours has exactly the tables our migrations made of it
+            // up to its version; anything else came from another program.
+            const QStringList shape = schema::Shape(t);
+            if (!t.Ok())
+                return Unreadable(t.Failure());
+            if (shape != schema::ShapeAfter(Migrations.first(static_cast<std::size_t>(version.toLongLong()))))
+                return {TFault::NotOurs, {}};
+            return {};
+        }();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return check;
+}
+
+TRecordFile::TCheck TRecordFile::Unreadable(const QSqlError& error) const
+{
+    using namespace result_code;
+    switch (Primary(error)) {
+    case Busy:
+    case Locked:
+        return {TFault::Locked, {}};
+    case Perm:
+    case NoMem:
+    case IoErr:
+    case CantOpen:
+    case Full:
+        return {TFault::CannotWrite, WhyNotWritten(error)};
+    default:
+        // What SQLite cannot make sense of (a header it does not know, a
+        // schema it cannot parse, pages that do not fit) is damage.
+        return {TFault::Damaged, {}};
+    }
+}
+
 TRecordFile::TCheck TRecordFile::ConnectPatiently()
 {
     // SQLite gives up at once, without waiting, where two connections would
@@ -143,9 +329,7 @@ TRecordFile::TCheck TRecordFile::ConnectPatiently()
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        // An empty file is a database with nothing in it yet.
-        const QFileInfo file(FilePath);
-        const TCheck check = Connect(file.exists() && file.size() > 0);
+        const TCheck check = Connect();
         const bool busy = check.Fault == TFault::Locked || check.Fault == TFault::NoLog;
         if (!busy || waited.elapsed() >= BusyTimeoutMs)
             return check.Fault == TFault::NoLog ? TCheck{TFault::CannotWrite, FileNotWritable(FilePath)} : check;
@@ -154,18 +338,11 @@ TRecordFile::TCheck TRecordFile::ConnectPatiently()
     }
 }
 
-TRecordFile::TCheck TRecordFile::Connect(bool existed)
+TRecordFile::TCheck TRecordFile::Connect()
 {
     Db = AddConnection(Name);
     if (!Db.open())
         return Fault(Db.lastError());
-    // Nothing is written to a file that was there before it has been read and
-    // found to be ours and not newer: a file refused leaves as it came.
-    if (existed) {
-        const TCheck contents = CheckContents();
-        if (contents.Fault != TFault::None)
-            return contents;
-    }
     QSqlQuery pragma(Db);
     for (const QString& sql : {QStringLiteral("PRAGMA synchronous = FULL"), QStringLiteral("PRAGMA foreign_keys = ON")})
         if (!pragma.exec(sql))
@@ -179,37 +356,6 @@ TRecordFile::TCheck TRecordFile::Connect(bool existed)
         return {TFault::NoLog, {}};
     pragma.finish();
     return CreateOrMigrate();
-}
-
-TRecordFile::TCheck TRecordFile::CheckContents()
-{
-    TTransaction t(Db, TTransaction::TMode::Read);
-    const QVariant version = t.Value(QStringLiteral("PRAGMA user_version"));
-    if (!t.Ok())
-        return Fault(t.Failure());
-    if (version.toLongLong() > static_cast<qint64>(Migrations.size()))
-        return {TFault::Newer, {}};
-    if (version.toLongLong() < 0)
-        return {TFault::NotOurs, {}};
-    {
-        QSqlQuery check = t.Run(QStringLiteral("PRAGMA quick_check"));
-        bool whole = true;
-        while (t.Ok() && check.next())
-            whole = whole && check.value(0).toString() == QStringLiteral("ok");
-        t.Check(check);
-        if (!t.Ok())
-            return Fault(t.Failure());
-        if (!whole)
-            return {TFault::Damaged, {}};
-    }
-    // A file of ours has exactly the tables our migrations made of it up to
-    // its version; anything else came from another program.
-    const QStringList shape = schema::Shape(t);
-    if (!t.Ok())
-        return Fault(t.Failure());
-    if (shape != schema::ShapeAfter(Migrations.first(static_cast<std::size_t>(version.toLongLong()))))
-        return {TFault::NotOurs, {}};
-    return {};
 }
 
 TRecordFile::TCheck TRecordFile::CreateOrMigrate()
@@ -239,7 +385,8 @@ TRecordFile::TCheck TRecordFile::CreateOrMigrate()
 
 TRecordFile::TCheck TRecordFile::Fault(const QSqlError& error) const
 {
-    switch (PrimaryCode(error)) {
+    using namespace result_code;
+    switch (Primary(error)) {
     case Corrupt:
     case NotADatabase:
         return {TFault::Damaged, {}};
@@ -261,12 +408,26 @@ QString TRecordFile::WhyNotWritten(const QSqlError& error) const
 
 QString TRecordFile::Why(const QSqlError& error, const QString& file) const
 {
-    switch (PrimaryCode(error)) {
+    using namespace result_code;
+    switch (Primary(error)) {
     case Full:
         return DiskFull();
     case Busy:
     case Locked:
         return FileInUse();
+    case Corrupt:
+    case NotADatabase:
+        return FileDamaged();
+    // A value or a change the file's own rules refuse: a constraint, or a
+    // trigger another program left in it.
+    case SqlError:
+    case Abort:
+    case Schema:
+    case TooBig:
+    case Constraint:
+    case Mismatch:
+    case Range:
+        return WritesRefused();
     default:
         return FileNotWritable(file);
     }
@@ -279,16 +440,18 @@ QString TRecordFile::AsideName(const QString& kind, const QDateTime& at, int k) 
            (k > 1 ? QStringLiteral("-%1").arg(k) : QString());
 }
 
-QString TRecordFile::MoveAside() const
+QStringList TRecordFile::MoveAside() const
 {
     const QDateTime now = QDateTime::currentDateTime();
     for (int k = 1; k < 1000; ++k) {
         const QString aside = AsideName(QStringLiteral("bad"), now, k);
         if (Taken(aside))
             continue;
-        // The log goes first: a -wal left behind would be read into the fresh
-        // file as if it were its own. Renaming never replaces a file.
+        // The files beside go first: a -wal left behind would be read into
+        // the fresh file as if it were its own. Renaming never replaces a
+        // file, and moves every byte as it was.
         QStringList moved;
+        QStringList sides;
         bool ok = true;
         for (const QString& side : SideFiles) {
             if (!QFileInfo::exists(FilePath + side))
@@ -296,11 +459,17 @@ QString TRecordFile::MoveAside() const
             ok = QFile::rename(FilePath + side, aside + side);
             if (!ok)
                 break;
-            moved << side;
+            moved << aside + side;
+            sides << side;
         }
-        if (ok && QFile::rename(FilePath, aside))
-            return aside;
-        for (const QString& side : moved)
+        if (ok && QFileInfo::exists(FilePath)) {
+            ok = QFile::rename(FilePath, aside);
+            if (ok)
+                moved.prepend(aside);
+        }
+        if (ok && !moved.isEmpty())
+            return moved;
+        for (const QString& side : sides)
             QFile::rename(aside + side, FilePath + side);
         if (!Taken(aside))
             return {};

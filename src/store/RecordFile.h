@@ -4,11 +4,16 @@
 // being committed) and a busy timeout (another copy of the game writing at the
 // same moment is waited for, not taken for a fault).
 //
-// Opening checks the file before anything is written to it: a file that is
-// not a database, damaged, from a newer version of the game, not ours, or
-// locked beyond the timeout by another program is closed and moved aside with
-// its -wal and -shm under a new name that overwrites nothing, and a fresh
-// record starts. A file of an older version is migrated in one transaction.
+// Opening judges a file before anything can write to it: its header is read
+// by hand, and then a read-only connection that changes nothing beside it
+// (no log is checkpointed, no index rewritten) reads its version, its shape
+// and a quick check. Only a file found whole, ours and not newer is opened
+// for writing. A file that is not a database, damaged, from a newer version
+// of the game, not ours, or locked beyond the timeout by another program is
+// moved aside whole, with its -wal, -shm and -journal byte for byte, under a
+// new name that overwrites nothing, and a fresh record starts. A log found
+// without its file is kept aside the same way, not deleted. A file of an
+// older version is migrated in one transaction.
 
 #include "Schema.h"
 
@@ -60,16 +65,26 @@ private:
         TFault Fault = TFault::None;
         QString Why; // when the fault is CannotWrite
     };
-    // Connects and checks, trying again while the file is busy, up to the
-    // busy timeout.
+    // Judges the file as it lies, read-only, trying again while it is busy or
+    // changed during the reading, up to the busy timeout.
+    TCheck JudgePatiently();
+    // What its first hundred bytes say, read by hand: SQLite is never given
+    // a header it would take for something else. withLog: a -wal lies beside.
+    TCheck JudgeHeader(bool withLog) const;
+    // What a read-only connection finds in it.
+    TCheck JudgeContents(bool withLog, bool withIndex);
+    // What a read-only reading's failure means.
+    TCheck Unreadable(const QSqlError& error) const;
+    // Connects for writing and creates or migrates, trying again while the
+    // file is busy, up to the busy timeout.
     TCheck ConnectPatiently();
-    TCheck Connect(bool existed);
+    TCheck Connect();
     TCheck Fault(const QSqlError& error) const;
-    TCheck CheckContents();
     TCheck CreateOrMigrate();
-    // Moves the file and its -wal and -shm aside; returns the new name of the
-    // file, or nothing if it could not be moved.
-    QString MoveAside() const;
+    // Moves the file and the files beside it, those that are there, aside
+    // under one new name; their new paths, the file's first, or none if
+    // they could not be moved.
+    QStringList MoveAside() const;
     // The k-th name (1, 2, ...) beside the record for a file kept aside as
     // kind at a moment: record.sqlite.<kind>-YYYYMMDD-HHMMSS, then -2, -3 ...
     QString AsideName(const QString& kind, const QDateTime& at, int k) const;

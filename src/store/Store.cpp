@@ -11,33 +11,9 @@ using namespace store_texts;
 namespace
 {
 
-// Result codes of values refused by the file's rules (a game that is not
-// there, a value of the wrong kind) or of our own statements: nothing is
-// wrong with the file, so recording goes on.
-bool IsRefusal(const QSqlError& error)
-{
-    enum : int { SqlError = 1, TooBig = 18, Constraint = 19, Mismatch = 20, Misuse = 21, Range = 25 };
-    switch (error.nativeErrorCode().toInt() & 0xff) {
-    case SqlError:
-    case TooBig:
-    case Constraint:
-    case Mismatch:
-    case Misuse:
-    case Range:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString TimeText(const QDateTime& t)
 {
     return t.toUTC().toString(Qt::ISODateWithMs);
-}
-
-QDateTime TimeOf(const QVariant& v)
-{
-    return v.isNull() ? QDateTime() : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
 
 QByteArray DeckBytes(const TDeckOrder& deck)
@@ -45,15 +21,20 @@ QByteArray DeckBytes(const TDeckOrder& deck)
     return QByteArray(reinterpret_cast<const char*>(deck.data()), static_cast<qsizetype>(deck.size()));
 }
 
-// Reads one column as an integer in lo .. hi; anything else spoils the record.
+// What lets a game go from the program that played it: no program is named.
+const QString LetGo = QStringLiteral("player_pid = NULL, player_start = NULL, player_boot = NULL");
+
+// Reads the columns of a row, each checked where it is read: a value of the
+// wrong kind or out of range spoils the record (Whole), and what is returned
+// for it is harmless.
 class TColumns
 {
 public:
     explicit TColumns(const QSqlQuery& query) : Query(query) {}
+    // A whole number in lo .. hi, stored as one: text, a fraction or
+    // nothing where a number belongs is no number.
     qint64 Int(int column, qint64 lo, qint64 hi)
     {
-        // Only a whole number stored as one: text, a fraction or nothing
-        // where a number belongs is no number.
         const QVariant v = Query.value(column);
         const bool integer = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
         const qint64 x = integer ? v.toLongLong() : lo;
@@ -63,22 +44,111 @@ public:
         }
         return x;
     }
+    int Count(int column, int hi) { return static_cast<int>(Int(column, 0, hi)); }
     bool Flag(int column) { return Int(column, 0, 1) != 0; }
+    // Nothing, or a number in lo .. hi.
+    std::optional<qint64> MaybeInt(int column, qint64 lo, qint64 hi)
+    {
+        return Query.value(column).isNull() ? std::nullopt : std::optional(Int(column, lo, hi));
+    }
+    // Bytes stored as bytes (the statements read a blob only up to the size
+    // they allow, and nothing past it).
+    QByteArray Bytes(int column, bool mayBeNone = false)
+    {
+        const QVariant v = Query.value(column);
+        if (v.isNull() && mayBeNone)
+            return {};
+        if (v.typeId() != QMetaType::QByteArray || v.isNull()) {
+            Whole = false;
+            return {};
+        }
+        return v.toByteArray();
+    }
+    // A moment written as text by TimeText; invalid for nothing, which
+    // spoils the record unless it may be nothing.
+    QDateTime Time(int column, bool mayBeNone = false)
+    {
+        const QVariant v = Query.value(column);
+        if (v.isNull() && mayBeNone)
+            return {};
+        const QDateTime t =
+            v.typeId() == QMetaType::QString ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
+        if (!t.isValid())
+            Whole = false;
+        return t;
+    }
     bool Whole = true;
 
 private:
     const QSqlQuery& Query;
 };
 
-constexpr qint64 Most = std::numeric_limits<int>::max();
-
-// The player named by the columns player_pid, player_start and player_boot
-// from first on; nothing where no program is named.
-std::optional<TPlayer> HolderOf(const QSqlQuery& q, int first)
+// A blob column read only while it is bytes of at most this many, or
+// nothing; anything else reads as the number 0, which no bytes are, and
+// nothing larger is ever brought into memory.
+QString BlobUpTo(const QString& column, int bytes)
 {
-    if (q.value(first).isNull())
-        return std::nullopt;
-    return TPlayer{q.value(first).toLongLong(), q.value(first + 1).toLongLong(), q.value(first + 2).toString()};
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN typeof(%1) = 'blob' AND length(%1) <= %2 THEN %1 "
+                          "ELSE 0 END")
+        .arg(column)
+        .arg(bytes);
+}
+
+// Every column of a game's row, in the order ReadGame reads them.
+const QString GameColumns = QStringLiteral("id, ") + BlobUpTo(QStringLiteral("deck"), record::Slots) +
+                            QStringLiteral(", dealt, deal_number, started_at, ended_at, seconds, moves, result, "
+                                           "auto_play, position, undo_used, hint_used, offered, unplayable, ") +
+                            BlobUpTo(QStringLiteral("dealt_state"), record::MostStateBytes) +
+                            QStringLiteral(", player_pid, player_start, player_boot");
+
+// Seconds on the panel, or steps made: what a record holds.
+bool IsCount(int n)
+{
+    return n >= 0 && n <= record::MostCount;
+}
+
+struct TGameRow {
+    TGameRecord Game;
+    std::optional<TPlayer> Holder; // the program the row names as playing it
+    bool Whole = false;            // every value of the row in range (its steps not looked at)
+};
+
+// One game's row, selected as GameColumns.
+TGameRow ReadGame(const QSqlQuery& q)
+{
+    TColumns c(q);
+    TGameRow row;
+    TGameRecord& g = row.Game;
+    g.Id = c.Int(0, 1, std::numeric_limits<qint64>::max());
+    if (const QByteArray deck = c.Bytes(1); deck.size() == record::Slots)
+        std::copy(deck.begin(), deck.end(), g.Deck.begin());
+    else
+        c.Whole = false;
+    g.Dealt = static_cast<TDealt>(c.Int(2, 0, 2));
+    g.DealNumber = c.MaybeInt(3, FirstDealNumber, LastDealNumber);
+    g.StartedAt = c.Time(4);
+    g.EndedAt = c.Time(5, true);
+    g.Seconds = c.Count(6, record::MostCount);
+    g.Moves = c.Count(7, record::MostCount);
+    g.Result = static_cast<TResult>(c.Int(8, 0, 2));
+    g.AutoPlay = c.Flag(9);
+    g.Position = c.Count(10, record::MostSteps);
+    g.UndoUsed = c.Flag(11);
+    g.HintUsed = c.Flag(12);
+    g.Offered = c.Flag(13);
+    g.Unplayable = c.Flag(14);
+    g.DealtState = c.Bytes(15, true);
+    // A tag that is not a program's (no number where one belongs) names none:
+    // it does not keep the game from being offered, nor spoil it.
+    TColumns tag(q);
+    if (!q.value(16).isNull()) {
+        TPlayer holder{tag.Int(16, 1, std::numeric_limits<qint64>::max()),
+                       tag.Int(17, 0, std::numeric_limits<qint64>::max()), q.value(18).toString()};
+        if (tag.Whole)
+            row.Holder = std::move(holder);
+    }
+    row.Whole = c.Whole && IsWholeRow(g);
+    return row;
 }
 
 } // namespace
@@ -96,8 +166,8 @@ std::optional<qint64> TStore::BeginGame(const TDeckOrder& deck, TDealt dealt, st
     if (!IsDeal(deck, dealt, number) || !startedAt.isValid() || !Ready(true))
         return std::nullopt;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
-    t.Run(QStringLiteral("UPDATE game SET offered = 0, player_pid = NULL, player_start = NULL, player_boot = NULL "
-                         "WHERE result = 0 AND player_pid = ? AND player_start = ? AND player_boot = ?"),
+    t.Run(QStringLiteral("UPDATE game SET offered = 0, ") + LetGo +
+              QStringLiteral(" WHERE result = 0 AND player_pid = ? AND player_start = ? AND player_boot = ?"),
           PlayerValues());
     const QVariant id = t.Run(QStringLiteral("INSERT INTO game (deck, dealt, deal_number, started_at, player_pid, "
                                              "player_start, player_boot) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -112,13 +182,20 @@ std::optional<qint64> TStore::BeginGame(const TDeckOrder& deck, TDealt dealt, st
 
 bool TStore::AddStep(qint64 id, int n, const TStepMove& move, const QByteArray& state, int seconds)
 {
-    if (n < 1 || !IsMove(move) || state.isEmpty() || seconds < 0 || !Ready(false))
+    if (n < 1 || n > record::MostSteps || !IsMove(move) || state.isEmpty() || state.size() > record::MostStateBytes ||
+        !IsCount(seconds) || !Ready(false))
         return false;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
-    const QVariant position =
-        t.Value(QStringLiteral("SELECT position FROM game WHERE id = ? AND result = 0 AND unplayable = 0"), {id});
-    if (t.Ok() && (!position.isValid() || position.toLongLong() != n - 1))
-        t.Refuse();
+    {
+        // The step follows the steps done, and the count of steps made stays
+        // within what a record holds.
+        QSqlQuery q = t.Run(QStringLiteral("SELECT position, moves FROM game WHERE id = ? AND result = 0 AND "
+                                           "unplayable = 0"),
+                            {id});
+        if (t.Ok() && (!q.next() || q.value(0).toLongLong() != n - 1 || q.value(1).toLongLong() >= record::MostCount))
+            t.Refuse();
+        t.Check(q);
+    }
     // A move after undos drops the moves that were taken back.
     t.Run(QStringLiteral("DELETE FROM step WHERE game = ? AND n >= ?"), {id, n});
     t.Run(QStringLiteral("INSERT INTO step (game, n, kind, slot, pile, swept, state) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -131,7 +208,7 @@ bool TStore::AddStep(qint64 id, int n, const TStepMove& move, const QByteArray& 
 
 bool TStore::SetState(qint64 id, int n, const QByteArray& state)
 {
-    if (n < 0 || state.isEmpty() || !Ready(false))
+    if (n < 0 || n > record::MostSteps || state.isEmpty() || state.size() > record::MostStateBytes || !Ready(false))
         return false;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
     const QVariant position =
@@ -147,7 +224,7 @@ bool TStore::SetState(qint64 id, int n, const QByteArray& state)
 
 bool TStore::SetPosition(qint64 id, int n, int seconds)
 {
-    if (n < 0 || seconds < 0 || !Ready(false))
+    if (n < 0 || n > record::MostSteps || !IsCount(seconds) || !Ready(false))
         return false;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
     qint64 position = 0;
@@ -177,7 +254,7 @@ bool TStore::SetAuto(qint64 id, bool on)
 
 bool TStore::SetSeconds(qint64 id, int seconds)
 {
-    return seconds >= 0 &&
+    return IsCount(seconds) &&
            Update(QStringLiteral("UPDATE game SET seconds = ? WHERE id = ? AND result = 0"), {seconds, id});
 }
 
@@ -189,17 +266,16 @@ bool TStore::MarkHintUsed(qint64 id)
 bool TStore::EndGame(qint64 id, bool won, int seconds, const QDateTime& endedAt)
 {
     const TResult result = won ? TResult::Won : TResult::GivenUp;
-    return seconds >= 0 && endedAt.isValid() &&
-           Update(QStringLiteral("UPDATE game SET result = ?, seconds = ?, ended_at = ?, offered = 0, "
-                                 "player_pid = NULL, player_start = NULL, player_boot = NULL "
-                                 "WHERE id = ? AND result = 0"),
+    return IsCount(seconds) && endedAt.isValid() &&
+           Update(QStringLiteral("UPDATE game SET result = ?, seconds = ?, ended_at = ?, offered = 0, ") + LetGo +
+                      QStringLiteral(" WHERE id = ? AND result = 0"),
                   {static_cast<int>(result), seconds, TimeText(endedAt), id});
 }
 
 bool TStore::Release(qint64 id)
 {
-    return Update(QStringLiteral("UPDATE game SET player_pid = NULL, player_start = NULL, player_boot = NULL "
-                                 "WHERE id = ? AND player_pid = ? AND player_start = ? AND player_boot = ?"),
+    return Update(QStringLiteral("UPDATE game SET ") + LetGo +
+                      QStringLiteral(" WHERE id = ? AND player_pid = ? AND player_start = ? AND player_boot = ?"),
                   QVariantList{id} + PlayerValues());
 }
 
@@ -218,9 +294,8 @@ bool TStore::Decline()
 
 bool TStore::Leave(qint64 id)
 {
-    return Update(QStringLiteral("UPDATE game SET offered = 0, player_pid = NULL, player_start = NULL, "
-                                 "player_boot = NULL WHERE id = ? AND result = 0"),
-                  {id});
+    return Update(
+        QStringLiteral("UPDATE game SET offered = 0, ") + LetGo + QStringLiteral(" WHERE id = ? AND result = 0"), {id});
 }
 
 bool TStore::Claim(qint64 id)
@@ -229,12 +304,13 @@ bool TStore::Claim(qint64 id)
         return false;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
     {
-        QSqlQuery q = t.Run(QStringLiteral("SELECT player_pid, player_start, player_boot FROM game "
-                                           "WHERE id = ? AND result = 0 AND offered = 1 AND unplayable = 0"),
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+                                QStringLiteral(" FROM game WHERE id = ? AND result = 0 AND offered = 1 AND "
+                                               "unplayable = 0"),
                             {id});
         if (t.Ok() && !q.next())
             t.Refuse();
-        else if (const std::optional<TPlayer> holder = HolderOf(q, 0);
+        else if (const std::optional<TPlayer> holder = ReadGame(q).Holder;
                  t.Ok() && holder && *holder != Player && holder->IsRunning())
             t.Refuse();
         t.Check(q);
@@ -323,38 +399,19 @@ std::optional<std::vector<TGameSummary>> TStore::Games()
         return std::nullopt;
     TTransaction t(File.Database(), TTransaction::TMode::Read);
     {
-        QSqlQuery q = t.Run(QStringLiteral(
-            "SELECT id, deck, dealt, deal_number, started_at, ended_at, seconds, moves, result, undo_used, hint_used, "
-            "offered, unplayable, player_pid, player_start, player_boot FROM game WHERE moves > 0 "
-            "ORDER BY started_at DESC, id DESC"));
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+                            QStringLiteral(" FROM game WHERE moves > 0 ORDER BY started_at DESC, id DESC"));
         while (t.Ok() && q.next()) {
-            TColumns c(q);
-            TGameSummary g;
-            g.Id = q.value(0).toLongLong();
-            const QByteArray deck = q.value(1).toByteArray();
-            if (deck.size() == record::Slots)
-                std::copy(deck.begin(), deck.end(), g.Deck.begin());
-            else
-                c.Whole = false;
-            g.Dealt = static_cast<TDealt>(c.Int(2, 0, 2));
-            if (!q.value(3).isNull())
-                g.DealNumber = c.Int(3, 0, std::numeric_limits<qint64>::max());
-            g.StartedAt = TimeOf(q.value(4));
-            g.EndedAt = TimeOf(q.value(5));
-            g.Seconds = static_cast<int>(c.Int(6, 0, Most));
-            g.Moves = static_cast<int>(c.Int(7, 1, Most));
-            g.Result = static_cast<TResult>(c.Int(8, 0, 2));
-            g.UndoUsed = c.Flag(9);
-            g.HintUsed = c.Flag(10);
-            const bool offered = c.Flag(11);
-            const bool unplayable = c.Flag(12);
-            // Still to be taken up: by a resume, or by the program playing it.
-            g.Open = g.Result == TResult::NotEnded && !unplayable && (offered || PlaysNow(HolderOf(q, 13)));
+            const TGameRow row = ReadGame(q);
             // A game whose record is damaged cannot be counted as what it was:
             // it is left out of the figures (a resume reports it).
-            if (c.Whole && IsDeal(g.Deck, g.Dealt, g.DealNumber) && g.StartedAt.isValid() &&
-                (g.Result == TResult::NotEnded) != g.EndedAt.isValid())
-                games.push_back(std::move(g));
+            if (!row.Whole)
+                continue;
+            const TGameRecord& g = row.Game;
+            // Still to be taken up: by a resume, or by the program playing it.
+            const bool open = g.Result == TResult::NotEnded && !g.Unplayable && (g.Offered || PlaysNow(row.Holder));
+            games.push_back({g.Id, g.Deck, g.Dealt, g.DealNumber, g.StartedAt, g.EndedAt, g.Seconds, g.Moves, g.Result,
+                             g.UndoUsed, g.HintUsed, open});
         }
         t.Check(q);
     }
@@ -389,10 +446,10 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
     QVariantList playing;
     QStringList marks;
     {
-        QSqlQuery q = t.Run(
-            QStringLiteral("SELECT id, player_pid, player_start, player_boot FROM game WHERE player_pid IS NOT NULL"));
+        QSqlQuery q =
+            t.Run(QStringLiteral("SELECT ") + GameColumns + QStringLiteral(" FROM game WHERE player_pid IS NOT NULL"));
         while (t.Ok() && q.next())
-            if (PlaysNow(HolderOf(q, 1))) {
+            if (PlaysNow(ReadGame(q).Holder)) {
                 playing << q.value(0);
                 marks << QStringLiteral("?");
             }
@@ -476,8 +533,12 @@ bool TStore::Finish(TTransaction& t)
 {
     if (t.Commit())
         return true;
-    if (t.Failure().isValid() && !IsRefusal(t.Failure())) {
-        // Nothing more is written in this run: the file keeps what it had.
+    // A change refused by what the store found (a game not there, a step
+    // out of turn) is the caller's to tell. Anything the file refused, be it a
+    // constraint, a trigger, an error of the disk or a lock held too long, is
+    // said once, and nothing more is written in this run: the file keeps
+    // what it had.
+    if (t.Failure().isValid()) {
         Report(CannotRecord(File.WhyNotWritten(t.Failure())));
         Stopped = true;
         t.Rollback();
@@ -507,11 +568,11 @@ QVariantList TStore::PlayerValues() const
 std::vector<qint64> TStore::FreeGames(TTransaction& t)
 {
     std::vector<qint64> free;
-    QSqlQuery q = t.Run(QStringLiteral("SELECT id, player_pid, player_start, player_boot FROM game "
-                                       "WHERE result = 0 AND offered = 1 AND unplayable = 0 "
+    QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+                        QStringLiteral(" FROM game WHERE result = 0 AND offered = 1 AND unplayable = 0 "
                                        "ORDER BY started_at DESC, id DESC"));
     while (t.Ok() && q.next())
-        if (!PlaysNow(HolderOf(q, 1)))
+        if (!PlaysNow(ReadGame(q).Holder))
             free.push_back(q.value(0).toLongLong());
     t.Check(q);
     return free;
@@ -520,58 +581,37 @@ std::vector<qint64> TStore::FreeGames(TTransaction& t)
 TStore::TRead TStore::Read(TTransaction& t, qint64 id)
 {
     TRead read;
-    TGameRecord& g = read.Game;
-    g.Id = id;
     {
-        QSqlQuery q =
-            t.Run(QStringLiteral("SELECT deck, dealt, deal_number, started_at, seconds, auto_play, position, "
-                                 "result, ended_at, offered, unplayable, undo_used, hint_used, moves, dealt_state "
-                                 "FROM game WHERE id = ?"),
-                  {id});
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns + QStringLiteral(" FROM game WHERE id = ?"), {id});
         if (!t.Ok() || !q.next()) {
             t.Check(q);
             return read;
         }
-        TColumns c(q);
-        const QByteArray deck = q.value(0).toByteArray();
-        if (deck.size() == record::Slots)
-            std::copy(deck.begin(), deck.end(), g.Deck.begin());
-        else
-            c.Whole = false;
-        g.Dealt = static_cast<TDealt>(c.Int(1, 0, 2));
-        if (!q.value(2).isNull())
-            g.DealNumber = c.Int(2, 0, std::numeric_limits<qint64>::max());
-        g.StartedAt = TimeOf(q.value(3));
-        g.Seconds = static_cast<int>(c.Int(4, 0, Most));
-        g.AutoPlay = c.Flag(5);
-        g.Position = static_cast<int>(c.Int(6, 0, Most));
-        g.Result = static_cast<TResult>(c.Int(7, 0, 2));
-        g.EndedAt = TimeOf(q.value(8));
-        g.Offered = c.Flag(9);
-        g.Unplayable = c.Flag(10);
-        g.UndoUsed = c.Flag(11);
-        g.HintUsed = c.Flag(12);
-        g.Moves = static_cast<int>(c.Int(13, 0, Most));
-        g.DealtState = q.value(14).toByteArray();
-        read.Found = c.Whole ? TFound::Whole : TFound::Broken;
+        TGameRow row = ReadGame(q);
+        read.Game = std::move(row.Game);
+        read.Found = row.Whole ? TFound::Whole : TFound::Broken;
     }
-    QSqlQuery q =
-        t.Run(QStringLiteral("SELECT n, kind, slot, pile, swept, state FROM step WHERE game = ? ORDER BY n"), {id});
+    // One step past the most a record keeps is enough to know there are too
+    // many: the rest are not read.
+    QSqlQuery q = t.Run(QStringLiteral("SELECT n, kind, slot, pile, swept, ") +
+                            BlobUpTo(QStringLiteral("state"), record::MostStateBytes) +
+                            QStringLiteral(" FROM step WHERE game = ? ORDER BY n LIMIT ?"),
+                        {id, record::MostSteps + 1});
     while (t.Ok() && q.next()) {
         TColumns c(q);
         TStepRecord step;
-        step.N = static_cast<int>(c.Int(0, 1, Most));
+        step.N = static_cast<int>(c.Int(0, 1, record::MostSteps));
         step.Move.Kind = static_cast<TStepMove::TKind>(c.Int(1, 0, 1));
         step.Move.Slot = static_cast<std::uint8_t>(c.Int(2, 0, record::Slots - 1));
         step.Move.Pile = static_cast<std::uint8_t>(c.Int(3, 0, record::Piles));
         step.Move.Swept = c.Flag(4);
-        step.State = q.value(5).toByteArray();
+        step.State = c.Bytes(5);
         if (!c.Whole)
             read.Found = TFound::Broken;
-        g.Steps.push_back(std::move(step));
+        read.Game.Steps.push_back(std::move(step));
     }
     t.Check(q);
-    if (!IsWhole(g))
+    if (!IsWhole(read.Game))
         read.Found = TFound::Broken;
     return read;
 }

@@ -7,10 +7,17 @@
 // TakeMessage.
 //
 // Each call is one transaction and says whether it was recorded. The file is
-// opened at the first call, and created only by the first game. If the file
-// cannot be written (no folder, a read-only one, a full disk), the store says
-// so once and records nothing more in this run; what was stored stays as it
-// was.
+// opened at the first call, and created only by the first game (or the first
+// window place kept). If the file cannot be written (no folder, a read-only
+// one, a full disk, a lock held too long, a constraint or a trigger in it
+// that refuses the change), the store says so once and records nothing more
+// in this run; what was stored stays as it was. A change the store itself
+// refuses (a game not there or ended, a step out of turn, a value out of
+// range) returns false and says nothing: the caller knows what it asked.
+//
+// Every value read from the file is checked where it is read: a game with a
+// value out of range does not read back whole, is reported, kept, and never
+// offered.
 
 #include "GameRecord.h"
 #include "Player.h"

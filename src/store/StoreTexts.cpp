@@ -32,6 +32,13 @@ QString store_texts::MovedAside(TUnreadable why, const QString& newPlace)
     return first + QStringLiteral("\n元のファイルは消さずに次の場所へ移し、新しい記録を始めます：\n") + Shown(newPlace);
 }
 
+QString store_texts::LogKeptAside(const QString& newPlace)
+{
+    return QStringLiteral("成績の記録のファイルがなく、書きかけの記録だけが残っていました。"
+                          "\nそれを消さずに次の場所へ移し、新しい記録を始めます：\n") +
+           Shown(newPlace);
+}
+
 QString store_texts::NoPlace()
 {
     return QStringLiteral("記録を置くフォルダーが見つかりません");
@@ -62,6 +69,16 @@ QString store_texts::FileInUse()
     return QStringLiteral("ほかのプログラムが記録のファイルを使い続けています");
 }
 
+QString store_texts::FileDamaged()
+{
+    return QStringLiteral("記録のファイルが壊れています");
+}
+
+QString store_texts::WritesRefused()
+{
+    return QStringLiteral("記録のファイルが書き込みを受け付けません");
+}
+
 QString store_texts::NotMovedAside(const QString& file)
 {
     return QStringLiteral("読めないファイル「%1」を移せません").arg(Shown(file));
@@ -81,6 +98,12 @@ QString store_texts::Unplayable()
 {
     return QStringLiteral("中断していたゲームの記録を正しくたどれなかったため、そのゲームは再開しません。"
                           "記録は消さずに残してあります。");
+}
+
+QString store_texts::GameNotRecorded()
+{
+    return QStringLiteral("このゲームの記録を続けられませんでした。このままゲームは続けられますが、"
+                          "ここから先は記録に残りません。");
 }
 
 QString store_texts::NotCleared(const QString& why)

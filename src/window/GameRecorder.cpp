@@ -2,6 +2,7 @@
 
 #include "DealtTable.h"
 #include "Deck.h"
+#include "StoreTexts.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -92,6 +93,8 @@ void TGameRecorder::GameDealt(const TDeckOrder& deck, TDealt dealt, std::optiona
     Current = Store.BeginGame(deck, dealt, number, QDateTime::currentDateTimeUtc());
     if (Current)
         Log("committed", QString::number(*Current));
+    else
+        Lost();
     Flush();
 }
 
@@ -120,27 +123,38 @@ void TGameRecorder::Commit(const std::function<bool(qint64 game)>& write)
     Log("committing", game);
     if (write(*Current))
         Log("committed", game);
+    else
+        Lost();
     Flush();
+}
+
+void TGameRecorder::Lost()
+{
+    // Where the store stopped recording, it has said why (or said so
+    // before); otherwise the record refused what the table did.
+    if (Store.Recording() && Tell)
+        Tell(store_texts::GameNotRecorded());
+    Current.reset();
 }
 
 void TGameRecorder::AutoPlaySet(bool on)
 {
-    if (Current)
-        Store.SetAuto(*Current, on);
+    if (Current && !Store.SetAuto(*Current, on))
+        Lost();
     Flush();
 }
 
 void TGameRecorder::HintAsked()
 {
-    if (Current)
-        Store.MarkHintUsed(*Current);
+    if (Current && !Store.MarkHintUsed(*Current))
+        Lost();
     Flush();
 }
 
 void TGameRecorder::GameEnded(bool won)
 {
-    if (Current)
-        Store.EndGame(*Current, won, Seconds(), QDateTime::currentDateTimeUtc());
+    if (Current && !Store.EndGame(*Current, won, Seconds(), QDateTime::currentDateTimeUtc()))
+        Lost();
     Current.reset();
     Flush();
 }

@@ -99,6 +99,10 @@ private:
     // One write that changes the table the record keeps for the game on the
     // table, told before and after it is committed (tovrel.record).
     void Commit(const std::function<bool(qint64 game)>& write);
+    // A write for the game on the table did not go in: the player is told
+    // once (by the store, when the file failed), and the rest of the game is
+    // not recorded. Play goes on.
+    void Lost();
     // Passes on what the store has to tell.
     void Flush();
     void Log(const char* what, const QString& game) const;
