@@ -8,3 +8,10 @@ tovrel_test(store_test
 tovrel_test(store_stats_test
   SOURCES store_stats_test.cpp store_support.cpp store_support.h
   LIBS tovrel_store)
+# Hostile records: the ways files once lost the player's bytes or steps, and
+# a seeded fuzz of real records (display-free: the window's recorder replays
+# the games on tables of their own).
+tovrel_test(store_hostile_test
+  SOURCES store_hostile_test.cpp store_real_games.cpp store_real_games.h
+    store_support.cpp store_support.h
+  LIBS tovrel_window)
