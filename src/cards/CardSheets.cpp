@@ -3,6 +3,7 @@
 #include "Card.h"
 #include "Sheet.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -49,7 +50,13 @@ public:
         return drawer;
     }
 
-    ~TSheetDrawer()
+    ~TSheetDrawer() { Stop(); }
+
+    // Ends the worker, once it has finished the sheet it is drawing. The
+    // application's end calls it, before the program's statics go: the
+    // drawing code keeps some of its own, which a worker still drawing would
+    // reach after they are gone.
+    void Stop()
     {
         {
             const std::lock_guard lock(Lock);
@@ -59,6 +66,10 @@ public:
         Woken.notify_all();
         if (Worker.joinable())
             Worker.join();
+        const std::lock_guard lock(Lock);
+        Stopping = false;
+        StopsWithTheApplication = false; // a later application stops it again
+        Finished.notify_all();
     }
 
     TSheet Sheet(double scale, bool* exact)
@@ -133,8 +144,13 @@ private:
         if (Drawing == scale || Wanted == scale)
             return;
         Wanted = scale;
-        if (!Worker.joinable())
+        if (!Worker.joinable()) {
             Worker = std::thread([this] { Work(); });
+            if (!StopsWithTheApplication && QCoreApplication::instance() != nullptr) {
+                StopsWithTheApplication = true;
+                qAddPostRoutine([] { Instance().Stop(); });
+            }
+        }
         lock.unlock();
         Woken.notify_one();
         lock.lock();
@@ -183,6 +199,7 @@ private:
     std::optional<double> Failed;
     std::vector<TSheetWatch*> Watches;
     bool Stopping = false;
+    bool StopsWithTheApplication = false;
     std::thread Worker;
 };
 
