@@ -75,14 +75,10 @@ class TableAtZoom : public ::testing::TestWithParam<TZoomCase>
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TFormClock>([this] { return Clock.Now; });
-        Form->TimerSakusei->stop();
-        TFormSeam{*Form}.SetSlidePause({});
+        Form = OpenForm(Clock);
         Form->MemoRule->hide();
         Form->resize(WindowFor(GetParam().Zoom));
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        QCoreApplication::processEvents();
         Ratio = Form->devicePixelRatioF();
         Zoom = TTableZoom(Form->TableArea->size(), Ratio);
         // A window that large on a screen that magnifies that much would be
@@ -308,14 +304,10 @@ class WindowOfAnotherShape : public ::testing::Test
 protected:
     std::unique_ptr<TFormClock> Open(QSize size)
     {
-        auto form = std::make_unique<TFormClock>([this] { return Clock.Now; });
-        form->TimerSakusei->stop();
-        TFormSeam{*form}.SetSlidePause({});
+        auto form = OpenForm(Clock);
         form->MemoRule->hide();
         form->resize(size);
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QCoreApplication::processEvents();
         return form;
     }
     TManualClock Clock;
