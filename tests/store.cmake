@@ -12,6 +12,6 @@ tovrel_test(store_stats_test
 # a seeded fuzz of real records (display-free: the window's recorder replays
 # the games on tables of their own).
 tovrel_test(store_hostile_test
-  SOURCES store_hostile_test.cpp store_real_games.cpp store_real_games.h
+  SOURCES store_hostile_test.cpp store_fuzz_test.cpp store_real_games.cpp store_real_games.h
     store_support.cpp store_support.h
   LIBS tovrel_window)
