@@ -9,6 +9,7 @@
 #include "store_real_games.h"
 #include "store_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QSet>
@@ -361,6 +362,36 @@ TEST(StoreHostile, AMoveTheRecordDoesNotTakeIsSaidOnceAndPlayGoesOn)
         TRawDb(folder.Path()).Exec(QStringLiteral("DROP TRIGGER IF EXISTS keep"));
         EXPECT_EQ(TStore(folder.Path()).Load(id), before);
     }
+}
+
+// The judge opens the file by a URI: a folder's name is only ever a name,
+// whatever characters it has, never an option or another file.
+TEST(StoreHostile, AFolderNamedLikeAnOptionIsJustAFolder)
+{
+    TRecordFolder top;
+    const QString folder = top.Folder() + QStringLiteral("/記録 ?mode=rwc&immutable=1#%41%");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/record.sqlite");
+    LayFiles(MadeRecord(true), path);
+    const TStartSeen seen = StartOn(path);
+    EXPECT_EQ(seen.Told, QStringList());
+    EXPECT_TRUE(seen.Resumed.has_value());
+    EXPECT_EQ(seen.Place, (TWindowPlace{1200, 800, true, false}));
+
+    // A newer version, found by the judge in the log.
+    const TRecordFiles newer = ChangedWithLog(QStringLiteral("PRAGMA user_version = 2147483647"));
+    for (const char* side : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(side));
+    LayFiles(newer, path);
+    const TStartSeen refused = StartOn(path);
+    ASSERT_EQ(refused.Told.size(), 1);
+    EXPECT_TRUE(refused.Told[0].startsWith(MovedAside(TUnreadable::Newer, QString()).left(20)));
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("record.sqlite.bad-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 3);
+    EXPECT_EQ(TakeFiles(folder + QLatin1Char('/') + aside[0]).File, newer.File);
+    EXPECT_EQ(TakeFiles(folder + QLatin1Char('/') + aside[0]).Log, newer.Log);
+    // Nothing was made anywhere else: the folder above holds only its own.
+    EXPECT_EQ(QDir(top.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST(StoreHostile, ADamagedHeaderIsCalledDamaged)
