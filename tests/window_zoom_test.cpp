@@ -12,6 +12,7 @@
 #include "picture_difference.h"
 #include "window_test_support.h"
 
+#include <QAccessible>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSet>
@@ -265,6 +266,36 @@ TEST_P(TableAtZoom, ThePanelsControlsKeepTheirPlacesAndNeverOverlap)
         if (i > 0) {
             EXPECT_LT(controls[i - 1]->geometry().right(), controls[i]->geometry().left()) << i;
         }
+    }
+}
+
+TEST_P(TableAtZoom, AScreenReaderFindsCardsPanelAndTableWhereTheyShow)
+{
+    Deal();
+    const QPoint corner = Form->mapToGlobal(QPoint());
+    const auto extent = [](QObject* object) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(object);
+        return item != nullptr ? item->rect() : QRect();
+    };
+    // A card's extent is the widget that holds its face at the zoom: within a
+    // logical pixel of the face's device pixels.
+    for (int p : {1, 8, 9, 20}) {
+        SCOPED_TRACE("pile " + std::to_string(p));
+        TCard* card = Card(Table().PileCards(p, Table().PileCount(p)));
+        const QRect seen = extent(card);
+        const QRectF face(QPointF(card->FaceRect().topLeft()) / Ratio, QSizeF(card->FaceRect().size()) / Ratio);
+        EXPECT_LE(std::abs(seen.left() - corner.x() - face.left()), 1.0);
+        EXPECT_LE(std::abs(seen.top() - corner.y() - face.top()), 1.0);
+        EXPECT_LE(std::abs(seen.width() - face.width()), 2.0);
+        EXPECT_LE(std::abs(seen.height() - face.height()), 2.0);
+    }
+    EXPECT_EQ(extent(Form->ImageTable), QRect(Form->ImageTable->mapToGlobal(QPoint()), Form->ImageTable->size()));
+    EXPECT_EQ(extent(Form->PanelMain).topLeft(), corner + QPoint(0, Form->height() - 41));
+    if (Form->width() >= 960) {
+        EXPECT_EQ(extent(Form->ButtonClose).right(), corner.x() + Form->width() - 12)
+            << "「終了」 keeps to the right edge";
+    } else {
+        EXPECT_LT(extent(Form->ButtonClose).right(), corner.x() + Form->width()) << "「終了」 stays inside the window";
     }
 }
 
