@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace
@@ -489,8 +491,10 @@ TGameRecorder& TFormClock::Record()
         Recorder = std::make_unique<TGameRecorder>(
             *Table, path,
             [this] {
-                return static_cast<int>(
-                    std::chrono::duration_cast<std::chrono::seconds>(Scheduler->GameTime()).count());
+                // A game left running for decades still reads as a time, not
+                // as a number wrapped round past what an int holds.
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Scheduler->GameTime()).count();
+                return static_cast<int>(std::clamp<decltype(seconds)>(seconds, 0, std::numeric_limits<int>::max()));
             },
             [this](const QString& text) { TellRecord(text); });
     }
