@@ -15,3 +15,8 @@ tovrel_test(store_hostile_test
   SOURCES store_hostile_test.cpp store_fuzz_test.cpp store_real_games.cpp store_real_games.h
     store_support.cpp store_support.h
   LIBS tovrel_window)
+# A record that travels: exports, the table of games and imports, with real
+# games replayed through the rules on tables of their own (display-free).
+tovrel_test(store_export_test
+  SOURCES store_export_test.cpp store_real_games.cpp store_real_games.h store_support.cpp store_support.h
+  LIBS tovrel_window)

@@ -1,7 +1,7 @@
 // The main window's place in the record: kept and read back as it was left,
 // nothing at a first start (and nothing made, not even a database opened, to
 // find that out), values out of range read as nothing, and a record of the
-// version before, which had no place, brought up to date with every game.
+// version that had no place brought up to date with every game.
 #include "Store.h"
 #include "StoreTexts.h"
 #include "store_support.h"
@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -141,44 +142,45 @@ TEST(StorePlace, APlaceOutOfRangeIsNeitherKeptNorRead)
     }
 }
 
-// The version before this one kept no place: its games come through the
-// migration exactly as that version reads them.
-TEST(StorePlace, ARecordOfTheVersionBeforeKeepsEveryGameAndGainsAPlace)
+// The version that kept no place: its games come through the migrations
+// exactly as that version wrote them, each given an identity of its own.
+TEST(StorePlace, ARecordOfTheVersionWithoutAPlaceKeepsEveryGameAndGainsAPlace)
 {
-    const std::span<const TMigration> before = schema::Migrations().first(schema::Migrations().size() - 1);
     TRecordFolder folder;
     std::vector<TGameRecord> games;
-    {
-        TStore old(folder.Path(), {.Player = NoProgram(1), .Migrations = before});
-        for (int g = 0; g < 3; ++g) {
-            const std::optional<qint64> id =
-                old.BeginGame(TestDeck(g), g == 1 ? TDealt::Number : TDealt::New,
-                              g == 1 ? std::optional<qint64>(77) : std::nullopt, Noon.addSecs(60 * g));
-            ASSERT_TRUE(id) << old.TakeMessage().toStdString();
-            for (int n = 1; n <= 4 + g; ++n)
-                ASSERT_TRUE(old.AddStep(*id, n, MoveOf(n), StateOf(n), 10 * n));
-            if (g == 0) {
-                ASSERT_TRUE(old.EndGame(*id, true, 99, Noon.addSecs(99)));
-            } else {
-                if (g == 2) {
-                    ASSERT_TRUE(old.SetPosition(*id, 3, 70));
-                }
-                ASSERT_TRUE(old.Release(*id));
-            }
-            const std::optional<TGameRecord> read = old.Load(*id);
-            ASSERT_TRUE(read);
-            games.push_back(*read);
+    for (int g = 0; g < 3; ++g) {
+        TGameRecord game;
+        game.Id = g + 1;
+        game.Deck = TestDeck(g);
+        game.Dealt = g == 1 ? TDealt::Number : TDealt::New;
+        game.DealNumber = g == 1 ? std::optional<qint64>(77) : std::nullopt;
+        game.StartedAt = Noon.addSecs(60 * g);
+        for (int n = 1; n <= 4 + g; ++n)
+            game.Steps.push_back({n, MoveOf(n), StateOf(n)});
+        game.Moves = 4 + g;
+        game.Position = g == 2 ? 3 : game.Moves;
+        game.Seconds = 10 * game.Moves;
+        game.Offered = g != 0;
+        if (g == 0) {
+            game.Result = TResult::Won;
+            game.EndedAt = Noon.addSecs(99);
         }
-        EXPECT_EQ(old.TakeMessage(), QString());
+        games.push_back(game);
     }
-    ASSERT_EQ(TRawDb(folder.Path()).Value(QStringLiteral("PRAGMA user_version")).toInt(),
-              static_cast<int>(before.size()));
+    MakeEarlierRecord(folder.Path(), 1, games);
 
     TStore store(folder.Path(), {.Player = NoProgram(2)});
     EXPECT_EQ(store.WindowPlace(), std::nullopt);
     EXPECT_EQ(store.TakeMessage(), QString());
-    for (const TGameRecord& game : games)
-        EXPECT_EQ(store.Load(game.Id), game) << game.Id;
+    QStringList uids;
+    for (const TGameRecord& game : games) {
+        std::optional<TGameRecord> read = store.Load(game.Id);
+        ASSERT_TRUE(read) << game.Id;
+        EXPECT_TRUE(IsUid(read->Uid)) << read->Uid.toStdString();
+        EXPECT_FALSE(uids.contains(read->Uid));
+        uids << std::exchange(read->Uid, QString());
+        EXPECT_EQ(*read, game) << game.Id;
+    }
     const std::optional<std::vector<TGameSummary>> listed = store.Games();
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), games.size());

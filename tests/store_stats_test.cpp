@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -223,12 +224,21 @@ qint64 Play(const QString& path, int at, TEnd end, int moves = 3)
     return id;
 }
 
+// The games listed, each with an identity of its own, which the lists
+// compared with hand-made ones then leave out.
 std::vector<TGameSummary> GamesOf(TStore& store)
 {
     const std::optional<std::vector<TGameSummary>> games = store.Games();
     EXPECT_TRUE(games.has_value());
     EXPECT_EQ(store.TakeMessage(), QString());
-    return games.value_or(std::vector<TGameSummary>{});
+    std::vector<TGameSummary> listed = games.value_or(std::vector<TGameSummary>{});
+    QSet<QString> uids;
+    for (TGameSummary& game : listed) {
+        EXPECT_TRUE(IsUid(game.Uid)) << game.Uid.toStdString();
+        uids.insert(std::exchange(game.Uid, QString()));
+    }
+    EXPECT_EQ(uids.size(), static_cast<qsizetype>(listed.size()));
+    return listed;
 }
 
 std::vector<qint64> IdsOf(const std::vector<TGameSummary>& games)

@@ -1,5 +1,8 @@
 #include "store_support.h"
 
+#include "Schema.h"
+#include "Transaction.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -240,4 +243,41 @@ TPlayer KilledProgram()
     waitpid(pid, nullptr, 0);
     EXPECT_TRUE(player.has_value());
     return player.value_or(TPlayer{});
+}
+
+void MakeEarlierRecord(const QString& path, int version, const std::vector<TGameRecord>& games)
+{
+    static std::atomic<int> count{0};
+    const QString name = QStringLiteral("test-earlier-%1").arg(++count);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        {
+            TTransaction t(db, TTransaction::TMode::Write);
+            schema::Upgrade(t, 0, schema::Migrations().first(static_cast<std::size_t>(version)));
+            const auto time = [](const QDateTime& at) {
+                return at.isValid() ? QVariant(at.toUTC().toString(Qt::ISODateWithMs)) : QVariant();
+            };
+            for (const TGameRecord& g : games) {
+                t.Run(QStringLiteral("INSERT INTO game (id, deck, dealt, deal_number, started_at, seconds, auto_play, "
+                                     "position, result, ended_at, offered, unplayable, undo_used, hint_used, moves) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {g.Id, QByteArray(reinterpret_cast<const char*>(g.Deck.data()), record::Slots),
+                       static_cast<int>(g.Dealt), g.DealNumber ? QVariant(*g.DealNumber) : QVariant(),
+                       time(g.StartedAt), g.Seconds, static_cast<int>(g.AutoPlay), g.Position,
+                       static_cast<int>(g.Result), time(g.EndedAt), static_cast<int>(g.Offered),
+                       static_cast<int>(g.Unplayable), static_cast<int>(g.UndoUsed), static_cast<int>(g.HintUsed),
+                       g.Moves});
+                for (const TStepRecord& step : g.Steps)
+                    t.Run(QStringLiteral("INSERT INTO step (game, n, kind, slot, pile, swept, state) VALUES (?, ?, ?, "
+                                         "?, ?, ?, ?)"),
+                          {g.Id, step.N, static_cast<int>(step.Move.Kind), static_cast<int>(step.Move.Slot),
+                           static_cast<int>(step.Move.Pile), static_cast<int>(step.Move.Swept), step.State});
+            }
+            EXPECT_TRUE(t.Commit()) << t.Failure().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }

@@ -17,6 +17,7 @@
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <vector>
 
 // A folder of its own with the record's path in it (the file is not made).
 class TRecordFolder
@@ -57,6 +58,12 @@ QByteArray StateOf(int step);
 // The move of a game's step n, varied: cards onto the tableau and the dial,
 // and every fifth a sweep of the auto button.
 TStepMove MoveOf(int n);
+// A record as an earlier version of the game left it: its tables made by
+// the first `version` migrations, and these games in it with their steps,
+// written as that version wrote them (before schema::UidVersion, with no
+// identity); their ids as given.
+void MakeEarlierRecord(const QString& path, int version, const std::vector<TGameRecord>& games);
+
 // A player that is no running program.
 TPlayer NoProgram(int k);
 

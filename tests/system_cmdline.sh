@@ -5,7 +5,8 @@
 # is refused with status 2, exactly one line on standard error, nothing on
 # standard output, and no record touched. Qt's own options still reach Qt:
 # -platform offscreen --deal 5 opens the window offscreen and deals deal 5,
-# which the record shows with its deck.
+# which the record shows with its deck. --export, --export-csv and --import
+# then carry that record out and into another data folder, display-free.
 #   usage: system_cmdline.sh GAME VERSION DEAL_LINE
 set -u
 game=${1:?usage: system_cmdline.sh GAME VERSION DEAL_LINE}
@@ -26,10 +27,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Runs the game with the arguments given; sets status, and leaves what it
-# printed in $work/out and $work/err.
+# Runs the game with the arguments given (its data folder in $work/data, or
+# in $data_home where that is set); sets status, and leaves what it printed in
+# $work/out and $work/err.
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" \
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME="${data_home:-$work/data}" \
     timeout 30 "$game" "$@" >"$work/out" 2>"$work/err"
   status=$?
 }
@@ -97,6 +99,53 @@ elif [ "$held" != "$expected" ]; then
 fi
 stop_processes "$game_pid"
 game_pid=""
+
+# The record's commands, with no display either: the record of that game
+# written out as an export and as a table, and taken into another data folder
+# once (added) and again (already there), from the export and from the record
+# file itself, which is never written; a file that is no record is refused.
+# Each says one sentence; a refusal is one line on standard error, status 1.
+expect() { # status, the line on standard output ("" for none), what the command was
+  [ "$status" -eq "$1" ] || fail "$3: status $status, not $1: $(cat "$work/err")"
+  if [ -n "$2" ]; then
+    [ "$(cat "$work/out")" = "$2" ] || fail "$3 printed «$(cat "$work/out")», not «$2»"
+    [ -s "$work/err" ] && fail "$3 wrote on standard error: $(cat "$work/err")"
+  else
+    [ -s "$work/out" ] && fail "$3 wrote on standard output: $(cat "$work/out")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^TovrelP: .*。$' "$work/err" ||
+      fail "$3: not one sentence of the game's on standard error: $(cat "$work/err")"
+  fi
+  echo "$3 → $(cat "$work/out" "$work/err")"
+}
+run --export "$work/record.json"
+expect 0 "1ゲームを「$work/record.json」に書き出しました。" "--export"
+grep -q '"format": "tovrel-record", "version": 1' "$work/record.json" || fail "the export does not say what it is"
+grep -q '"deal_number":5' "$work/record.json" || fail "the export does not hold deal 5"
+run --export-csv "$work/games.csv"
+expect 0 "1ゲームを「$work/games.csv」に書き出しました。" "--export-csv"
+[ "$(head -c 3 "$work/games.csv" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || fail "the table does not begin with a BOM"
+[ "$(wc -l <"$work/games.csv")" -eq 2 ] || fail "the table is not a header and one game: $(cat "$work/games.csv")"
+grep -q $',number,5,open,0,0,0,0\r$' "$work/games.csv" || fail "the table's row is not deal 5's: $(cat "$work/games.csv")"
+
+record_sum=$(cat "$db"* | md5sum)
+record_files=$(ls "$work/data/TovrelP")
+data_home="$work/other"
+run --import "$work/record.json"
+expect 0 "1ゲームを加え、0ゲームは既にあり、0ゲームは取り込めませんでした。" "--import the export"
+run --import "$work/record.json"
+expect 0 "0ゲームを加え、1ゲームは既にあり、0ゲームは取り込めませんでした。" "--import the export again"
+run --import "$db"
+expect 0 "0ゲームを加え、1ゲームは既にあり、0ゲームは取り込めませんでした。" "--import the record file"
+[ "$(cat "$db"* | md5sum)" = "$record_sum" ] && [ "$(ls "$work/data/TovrelP")" = "$record_files" ] ||
+  fail "the record file imported was changed, or something was made beside it"
+[ "$(sqlite3 "$work/other/TovrelP/record.sqlite" 'SELECT dealt, deal_number FROM game')" = "2|5" ] ||
+  fail "the record imported into does not hold deal 5"
+printf 'not a record at all\n' >"$work/garbage.json"
+run --import "$work/garbage.json"
+expect 1 "" "--import a file that is no record"
+run --export "$work/no-such-folder/record.json"
+data_home=""
+expect 1 "" "--export into a folder that is not there"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,7 @@
 // The command line, read before the application object exists: what each list
 // of arguments asks for (play, with or without a numbered deal; print the help
-// or the version; refuse with one sentence), Qt's own options passed over.
+// or the version; export or import the record; refuse with one sentence), Qt's
+// own options passed over.
 #include "CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(CommandLine, PlaysWithTheDealNumberGivenAndPassesQtsOwnOptionsOver)
     }
 }
 
+TEST(CommandLine, TheRecordsCommandsNameTheirFileAsGiven)
+{
+    struct TCase {
+        std::vector<const char*> Arguments;
+        TAction Action;
+        const char* Path;
+    };
+    const TCase cases[] = {
+        {{"--export", "record.json"}, TAction::Export, "record.json"},
+        {{"--export-csv=games.csv"}, TAction::ExportCsv, "games.csv"},
+        {{"-import", "/tmp/their record.sqlite"}, TAction::Import, "/tmp/their record.sqlite"},
+        // A file named like an option is still the file, and Qt's options
+        // stay Qt's.
+        {{"-platform", "offscreen", "--import", "--deal"}, TAction::Import, "--deal"},
+        {{"--export", "成績.json", "-style", "fusion"}, TAction::Export, "成績.json"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Shown(c.Arguments));
+        const TCommandLine line = ReadCommandLine(Arguments(c.Arguments));
+        EXPECT_EQ(line.Action, c.Action) << line.Text.toStdString();
+        EXPECT_EQ(line.Path, QString::fromUtf8(c.Path));
+        EXPECT_FALSE(line.Deal);
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionInJapanese)
 {
     // Help wins over anything else a valid command line says.
@@ -80,7 +106,8 @@ TEST(CommandLine, HelpNamesEveryOptionInJapanese)
         EXPECT_EQ(line.Action, TAction::Print);
         EXPECT_FALSE(line.Deal);
         EXPECT_TRUE(line.Text.startsWith(QStringLiteral("使い方: TovrelP [オプション]\n"))) << line.Text.toStdString();
-        for (const char* named : {"-h, --help", "-v, --version", "--deal <番号>", "1〜2147483647", "文字盤"})
+        for (const char* named : {"-h, --help", "-v, --version", "--deal <番号>", "1〜2147483647", "文字盤",
+                                  "--export <ファイル>", "--export-csv <ファイル>", "--import <ファイル>", "BOM"})
             EXPECT_TRUE(line.Text.contains(QString::fromUtf8(named))) << named;
         EXPECT_TRUE(line.Text.endsWith(QLatin1Char('\n')));
         // Nothing of Qt's own English option text.
@@ -126,6 +153,14 @@ TEST(CommandLine, RefusesWithOneJapaneseSentenceThatNamesTheFault)
         {{"word"}, "「word」"},
         {{"--deal", "5", "extra"}, "「extra」"},
         {{"--help=1"}, "値を付けられません"},
+        {{"--export"}, "--export のあとにファイル"},
+        {{"--export-csv"}, "--export-csv のあとにファイル"},
+        {{"-platform", "offscreen", "--import"}, "--import のあとにファイル"},
+        {{"--import="}, "--import のあとにファイル"},
+        {{"--export", "a.json", "--import", "b.json"}, "どれか一つを一度だけ"},
+        {{"--export", "a.json", "--export", "b.json"}, "どれか一つを一度だけ"},
+        {{"--deal", "5", "--export-csv", "a.csv"}, "一緒には指定できません"},
+        {{"--import", "a.json", "extra"}, "「extra」"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(Shown(c.Arguments));

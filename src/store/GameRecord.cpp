@@ -1,6 +1,13 @@
 #include "GameRecord.h"
 
+#include <QUuid>
 #include <bitset>
+
+bool IsUid(const QString& uid)
+{
+    const QUuid read = QUuid::fromString(uid);
+    return uid.size() == 36 && !read.isNull() && read.toString(QUuid::WithoutBraces) == uid;
+}
 
 bool IsDeckOrder(const TDeckOrder& deck)
 {
@@ -42,8 +49,8 @@ bool IsMove(const TStepMove& move)
 bool IsWholeRow(const TGameRecord& game)
 {
     const auto count = [](int n) { return n >= 0 && n <= record::MostCount; };
-    return IsDeal(game.Deck, game.Dealt, game.DealNumber) && game.StartedAt.isValid() && count(game.Seconds) &&
-           count(game.Moves) && game.Position >= 0 && game.Position <= record::MostSteps &&
+    return IsUid(game.Uid) && IsDeal(game.Deck, game.Dealt, game.DealNumber) && game.StartedAt.isValid() &&
+           count(game.Seconds) && count(game.Moves) && game.Position >= 0 && game.Position <= record::MostSteps &&
            (game.Result == TResult::NotEnded) != game.EndedAt.isValid() &&
            game.DealtState.size() <= record::MostStateBytes;
 }

@@ -33,6 +33,7 @@ using TDeckOrder = std::array<std::uint8_t, record::Slots>;
 // How a game's deal came: 「ゲーム開始」 deals the deck again as it lies, 「新しいゲーム」
 // shuffles it, and a deal chosen by its number.
 enum class TDealt : int { Start = 0, New = 1, Number = 2 };
+constexpr int LastDealt = static_cast<int>(TDealt::Number);
 
 enum class TResult : int { NotEnded = 0, Won = 1, GivenUp = 2 };
 
@@ -56,7 +57,10 @@ struct TStepRecord {
 };
 
 struct TGameRecord {
-    qint64 Id = 0;
+    qint64 Id = 0; // this record's own number for the game
+    // The game's identity wherever its record travels: a UUID, the same on
+    // every machine the game is imported into (see IsUid).
+    QString Uid;
     TDeckOrder Deck{};
     TDealt Dealt = TDealt::Start;
     // The deal's number: always there for a deal chosen by its number, kept
@@ -83,6 +87,9 @@ struct TGameRecord {
     friend bool operator==(const TGameRecord&, const TGameRecord&) = default;
 };
 
+// A game's identity as the record writes it: a UUID in its 36-character
+// form, lower case, without braces.
+bool IsUid(const QString& uid);
 // 52 distinct identity codes.
 bool IsDeckOrder(const TDeckOrder& deck);
 // A deck order dealt as the record says it was: a deal's number (in
@@ -92,8 +99,8 @@ bool IsDeckOrder(const TDeckOrder& deck);
 bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number);
 // A card from a slot onto a pile, or a sweep with slot and pile 0.
 bool IsMove(const TStepMove& move);
-// Every value of the game's own row in range: the deal as IsDeal says, a
-// start, an end just when it ended, the counts within the most a record
+// Every value of the game's own row in range: its identity, the deal as
+// IsDeal says, a start, an end just when it ended, the counts within the most a record
 // holds. Its steps are not looked at.
 bool IsWholeRow(const TGameRecord& game);
 // The row whole, and the steps numbered 1, 2, 3 ... without a gap, each a

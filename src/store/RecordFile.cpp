@@ -250,13 +250,7 @@ TRecordFile::TCheck TRecordFile::JudgeContents(bool withLog, bool withIndex)
     // written either; with a log but no index, SQLite makes the index (and
     // only that); without a log, the file is read as an unchanging one, so
     // that no empty log is left beside it.
-    const QString options = !withLog    ? QStringLiteral("?mode=ro&immutable=1")
-                            : withIndex ? QStringLiteral("?mode=ro&readonly_shm=1")
-                                        : QStringLiteral("?mode=ro");
-    // The player's path goes into a URI percent-encoded, whatever characters
-    // its folders have: none of them can become an option.
-    const QString uri =
-        QUrl::fromLocalFile(QFileInfo(FilePath).absoluteFilePath()).toString(QUrl::FullyEncoded) + options;
+    const QString uri = ReadOnlyUri(withLog, withIndex);
     const QString name = Name + QStringLiteral("-judge");
     TCheck check;
     {
@@ -299,6 +293,66 @@ TRecordFile::TCheck TRecordFile::JudgeContents(bool withLog, bool withIndex)
     }
     QSqlDatabase::removeDatabase(name);
     return check;
+}
+
+QString TRecordFile::ReadOnlyUri(bool withLog, bool withIndex) const
+{
+    const QString options = !withLog    ? QStringLiteral("?mode=ro&immutable=1")
+                            : withIndex ? QStringLiteral("?mode=ro&readonly_shm=1")
+                                        : QStringLiteral("?mode=ro");
+    // The player's path goes into a URI percent-encoded, whatever characters
+    // its folders have: none of them can become an option.
+    return QUrl::fromLocalFile(QFileInfo(FilePath).absoluteFilePath()).toString(QUrl::FullyEncoded) + options;
+}
+
+TRecordFile::TReading TRecordFile::OpenReadOnly()
+{
+    Close();
+    if (FilePath.isEmpty() || !Exists())
+        return {};
+    const std::lock_guard<std::mutex> opening(Opening());
+    const TLie lie = LieOf(FilePath);
+    Judged = {lie.Log, lie.Size, lie.Inode, lie.ModifiedNs};
+    const TCheck check = JudgePatiently();
+    switch (check.Fault) {
+    case TFault::None:
+        break;
+    case TFault::Newer:
+        return {TVerdict::Newer, 0};
+    case TFault::NotOurs:
+        return {TVerdict::NotOurs, 0};
+    case TFault::Locked:
+        return {TVerdict::Locked, 0};
+    case TFault::CannotWrite:
+    case TFault::NoLog:
+        return {TVerdict::CannotRead, 0};
+    case TFault::Damaged:
+        return {TVerdict::Damaged, 0};
+    }
+    // An empty file is a record with nothing in it yet.
+    if (lie.Size == 0)
+        return {TVerdict::Whole, 0};
+    Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+    Db.setDatabaseName(ReadOnlyUri(lie.Log, lie.LogIndex));
+    Db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!Db.open()) {
+        const TCheck opened = Unreadable(Db.lastError());
+        Close();
+        return {opened.Fault == TFault::Locked ? TVerdict::Locked : TVerdict::CannotRead, 0};
+    }
+    QSqlQuery version(Db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        Close();
+        return {TVerdict::CannotRead, 0};
+    }
+    return {TVerdict::Whole, version.value(0).toInt()};
+}
+
+bool TRecordFile::UnchangedSinceJudged() const
+{
+    const TLie lie = LieOf(FilePath);
+    return Judged.Log || Judged == TLieSeen{lie.Log, lie.Size, lie.Inode, lie.ModifiedNs};
 }
 
 TRecordFile::TCheck TRecordFile::Unreadable(const QSqlError& error) const

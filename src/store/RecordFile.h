@@ -44,6 +44,24 @@ public:
     TOpening Open();
     void Close();
 
+    // What reading a file, and nothing more, finds: this program's record
+    // for an export, another machine's for an import.
+    enum class TVerdict { Whole, Absent, Damaged, Newer, NotOurs, Locked, CannotRead };
+    struct TReading {
+        TVerdict Verdict = TVerdict::Absent;
+        int Version = 0; // of a whole file: the migrations it has had
+    };
+    // Judges the file exactly as Open does, and where it is whole opens
+    // Database() as a connection that only reads and writes nothing beside it
+    // either (no log checkpointed, no index made where there is a log and its
+    // index, none left where there is no log). Nothing is ever moved, made or
+    // migrated: a file judged otherwise is left as it lies.
+    TReading OpenReadOnly();
+    // Nothing wrote to the file since OpenReadOnly judged it: where it had no
+    // log, it is read as an unchanging file, so a writer's checkpoint in the
+    // meantime would make what was read say nothing.
+    bool UnchangedSinceJudged() const;
+
     // Why a statement on the open file failed, in the player's words.
     QString WhyNotWritten(const QSqlError& error) const;
 
@@ -73,6 +91,9 @@ private:
     TCheck JudgeHeader(bool withLog) const;
     // What a read-only connection finds in it.
     TCheck JudgeContents(bool withLog, bool withIndex);
+    // The file as SQLite takes it to read it without writing anything, as
+    // JudgeContents says.
+    QString ReadOnlyUri(bool withLog, bool withIndex) const;
     // What a read-only reading's failure means.
     TCheck Unreadable(const QSqlError& error) const;
     // Connects for writing and creates or migrates, trying again while the
@@ -101,4 +122,12 @@ private:
     std::span<const TMigration> Migrations;
     QString Name; // of the connection, unique to this file object
     QSqlDatabase Db;
+    struct TLieSeen {
+        bool Log = false;
+        qint64 Size = -1;
+        qint64 Inode = -1;
+        qint64 ModifiedNs = -1;
+        friend bool operator==(const TLieSeen&, const TLieSeen&) = default;
+    };
+    TLieSeen Judged; // how the file lay when OpenReadOnly judged it
 };

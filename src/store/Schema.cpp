@@ -2,7 +2,10 @@
 
 #include "Transaction.h"
 
+#include <QUuid>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -59,9 +62,39 @@ void CreateVersion2(TTransaction& t)
         full_screen INTEGER NOT NULL))"));
 }
 
-constexpr TMigration List[] = {CreateVersion1, CreateVersion2};
+// Version 3. Every game carries an identity that stays its own wherever its
+// record travels, so that games imported from another machine's record are
+// told from the games here, and a game imported twice is added once. The
+// games already recorded are given theirs from what their rows hold (see
+// EarlierGameUid); a new game gets a random one as it begins.
+void AddGameIdentities(TTransaction& t)
+{
+    t.Run(QStringLiteral("ALTER TABLE game ADD COLUMN uid TEXT"));
+    std::vector<std::pair<qint64, QString>> uids;
+    {
+        QSqlQuery q = t.Run(QStringLiteral("SELECT id, started_at, deck FROM game"));
+        while (t.Ok() && q.next())
+            uids.emplace_back(
+                q.value(0).toLongLong(),
+                schema::EarlierGameUid(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toByteArray()));
+        t.Check(q);
+    }
+    for (const auto& [id, uid] : uids)
+        t.Run(QStringLiteral("UPDATE game SET uid = ? WHERE id = ?"), {uid, id});
+    t.Run(QStringLiteral("CREATE UNIQUE INDEX game_uid ON game (uid)"));
+}
+
+constexpr TMigration List[] = {CreateVersion1, CreateVersion2, AddGameIdentities};
 
 } // namespace
+
+QString schema::EarlierGameUid(qint64 id, const QString& startedAt, const QByteArray& deck)
+{
+    // A name-based UUID (version 5) in a namespace of the game's own.
+    static const QUuid Games = QUuid::fromString(QStringLiteral("6f0c2d4e-8a51-4b7e-9c3a-2e5d7f1b9a04"));
+    const QByteArray name = QByteArray::number(id) + '|' + startedAt.toUtf8() + '|' + deck.toHex();
+    return QUuid::createUuidV5(Games, name).toString(QUuid::WithoutBraces);
+}
 
 std::span<const TMigration> schema::Migrations()
 {

@@ -6,6 +6,8 @@
 // of the list. All of it runs inside the opening transaction: a file is
 // migrated entirely or not at all.
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <span>
@@ -16,6 +18,16 @@ using TMigration = void (*)(TTransaction&);
 
 namespace schema
 {
+
+// The first version in which every game carries its identity (game.uid).
+constexpr int UidVersion = 3;
+
+// The identity a game recorded before UidVersion is given: made from what
+// its row held then (its number in that record, its start as written, its
+// deck), so that the file's own migration and any copy of the older file read
+// elsewhere give the same game the same identity, and a game imported twice,
+// once from the old file and once after its migration, is one game.
+QString EarlierGameUid(qint64 id, const QString& startedAt, const QByteArray& deck);
 
 // The migrations of this program; its version is their count.
 std::span<const TMigration> Migrations();

@@ -34,6 +34,7 @@ struct TGameSummary {
     // Not ended, and it can still be taken up again: it offers itself for
     // resume, or a running program plays it.
     bool Open = false;
+    QString Uid{}; // the game's identity wherever its record travels
     friend bool operator==(const TGameSummary&, const TGameSummary&) = default;
 };
 

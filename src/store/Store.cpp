@@ -1,9 +1,12 @@
 #include "Store.h"
 
+#include "GameRows.h"
 #include "StoreTexts.h"
 #include "Transaction.h"
 
 #include <QFile>
+#include <QSet>
+#include <QUuid>
 #include <limits>
 
 using namespace store_texts;
@@ -11,144 +14,15 @@ using namespace store_texts;
 namespace
 {
 
-QString TimeText(const QDateTime& t)
-{
-    return t.toUTC().toString(Qt::ISODateWithMs);
-}
-
-QByteArray DeckBytes(const TDeckOrder& deck)
-{
-    return QByteArray(reinterpret_cast<const char*>(deck.data()), static_cast<qsizetype>(deck.size()));
-}
+using namespace game_rows;
 
 // What lets a game go from the program that played it: no program is named.
 const QString LetGo = QStringLiteral("player_pid = NULL, player_start = NULL, player_boot = NULL");
-
-// Reads the columns of a row, each checked where it is read: a value of the
-// wrong kind or out of range spoils the record (Whole), and what is returned
-// for it is harmless.
-class TColumns
-{
-public:
-    explicit TColumns(const QSqlQuery& query) : Query(query) {}
-    // A whole number in lo .. hi, stored as one: text, a fraction or
-    // nothing where a number belongs is no number.
-    qint64 Int(int column, qint64 lo, qint64 hi)
-    {
-        const QVariant v = Query.value(column);
-        const bool integer = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-        const qint64 x = integer ? v.toLongLong() : lo;
-        if (!integer || x < lo || x > hi) {
-            Whole = false;
-            return lo;
-        }
-        return x;
-    }
-    int Count(int column, int hi) { return static_cast<int>(Int(column, 0, hi)); }
-    bool Flag(int column) { return Int(column, 0, 1) != 0; }
-    // Nothing, or a number in lo .. hi.
-    std::optional<qint64> MaybeInt(int column, qint64 lo, qint64 hi)
-    {
-        return Query.value(column).isNull() ? std::nullopt : std::optional(Int(column, lo, hi));
-    }
-    // Bytes stored as bytes (the statements read a blob only up to the size
-    // they allow, and nothing past it).
-    QByteArray Bytes(int column, bool mayBeNone = false)
-    {
-        const QVariant v = Query.value(column);
-        if (v.isNull() && mayBeNone)
-            return {};
-        if (v.typeId() != QMetaType::QByteArray || v.isNull()) {
-            Whole = false;
-            return {};
-        }
-        return v.toByteArray();
-    }
-    // A moment written as text by TimeText; invalid for nothing, which
-    // spoils the record unless it may be nothing.
-    QDateTime Time(int column, bool mayBeNone = false)
-    {
-        const QVariant v = Query.value(column);
-        if (v.isNull() && mayBeNone)
-            return {};
-        const QDateTime t =
-            v.typeId() == QMetaType::QString ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs) : QDateTime();
-        if (!t.isValid())
-            Whole = false;
-        return t;
-    }
-    bool Whole = true;
-
-private:
-    const QSqlQuery& Query;
-};
-
-// A blob column read only while it is bytes of at most this many, or
-// nothing; anything else reads as the number 0, which no bytes are, and
-// nothing larger is ever brought into memory.
-QString BlobUpTo(const QString& column, int bytes)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN typeof(%1) = 'blob' AND length(%1) <= %2 THEN %1 "
-                          "ELSE 0 END")
-        .arg(column)
-        .arg(bytes);
-}
-
-// Every column of a game's row, in the order ReadGame reads them.
-const QString GameColumns = QStringLiteral("id, ") + BlobUpTo(QStringLiteral("deck"), record::Slots) +
-                            QStringLiteral(", dealt, deal_number, started_at, ended_at, seconds, moves, result, "
-                                           "auto_play, position, undo_used, hint_used, offered, unplayable, ") +
-                            BlobUpTo(QStringLiteral("dealt_state"), record::MostStateBytes) +
-                            QStringLiteral(", player_pid, player_start, player_boot");
 
 // Seconds on the panel, or steps made: what a record holds.
 bool IsCount(int n)
 {
     return n >= 0 && n <= record::MostCount;
-}
-
-struct TGameRow {
-    TGameRecord Game;
-    std::optional<TPlayer> Holder; // the program the row names as playing it
-    bool Whole = false;            // every value of the row in range (its steps not looked at)
-};
-
-// One game's row, selected as GameColumns.
-TGameRow ReadGame(const QSqlQuery& q)
-{
-    TColumns c(q);
-    TGameRow row;
-    TGameRecord& g = row.Game;
-    g.Id = c.Int(0, 1, std::numeric_limits<qint64>::max());
-    if (const QByteArray deck = c.Bytes(1); deck.size() == record::Slots)
-        std::copy(deck.begin(), deck.end(), g.Deck.begin());
-    else
-        c.Whole = false;
-    g.Dealt = static_cast<TDealt>(c.Int(2, 0, 2));
-    g.DealNumber = c.MaybeInt(3, FirstDealNumber, LastDealNumber);
-    g.StartedAt = c.Time(4);
-    g.EndedAt = c.Time(5, true);
-    g.Seconds = c.Count(6, record::MostCount);
-    g.Moves = c.Count(7, record::MostCount);
-    g.Result = static_cast<TResult>(c.Int(8, 0, 2));
-    g.AutoPlay = c.Flag(9);
-    g.Position = c.Count(10, record::MostSteps);
-    g.UndoUsed = c.Flag(11);
-    g.HintUsed = c.Flag(12);
-    g.Offered = c.Flag(13);
-    g.Unplayable = c.Flag(14);
-    g.DealtState = c.Bytes(15, true);
-    // A tag that is not a program's (no number where one belongs) names none:
-    // it does not keep the game from being offered, nor spoil it.
-    TColumns tag(q);
-    if (!q.value(16).isNull()) {
-        TPlayer holder{tag.Int(16, 1, std::numeric_limits<qint64>::max()),
-                       tag.Int(17, 0, std::numeric_limits<qint64>::max()), q.value(18).toString()};
-        if (tag.Whole)
-            row.Holder = std::move(holder);
-    }
-    row.Whole = c.Whole && IsWholeRow(g);
-    return row;
 }
 
 } // namespace
@@ -169,12 +43,14 @@ std::optional<qint64> TStore::BeginGame(const TDeckOrder& deck, TDealt dealt, st
     t.Run(QStringLiteral("UPDATE game SET offered = 0, ") + LetGo +
               QStringLiteral(" WHERE result = 0 AND player_pid = ? AND player_start = ? AND player_boot = ?"),
           PlayerValues());
-    const QVariant id = t.Run(QStringLiteral("INSERT INTO game (deck, dealt, deal_number, started_at, player_pid, "
-                                             "player_start, player_boot) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              QVariantList{DeckBytes(deck), static_cast<int>(dealt),
-                                           number ? QVariant(*number) : QVariant(), TimeText(startedAt)} +
-                                  PlayerValues())
-                            .lastInsertId();
+    // A game begun here gets an identity no other game has, on any machine.
+    const QVariant id =
+        t.Run(QStringLiteral("INSERT INTO game (uid, deck, dealt, deal_number, started_at, player_pid, "
+                             "player_start, player_boot) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              QVariantList{QUuid::createUuid().toString(QUuid::WithoutBraces), DeckBytes(deck), static_cast<int>(dealt),
+                           number ? QVariant(*number) : QVariant(), TimeText(startedAt)} +
+                  PlayerValues())
+            .lastInsertId();
     if (!Finish(t))
         return std::nullopt;
     return id.toLongLong();
@@ -304,7 +180,7 @@ bool TStore::Claim(qint64 id)
         return false;
     TTransaction t(File.Database(), TTransaction::TMode::Write);
     {
-        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns() +
                                 QStringLiteral(" FROM game WHERE id = ? AND result = 0 AND offered = 1 AND "
                                                "unplayable = 0"),
                             {id});
@@ -399,7 +275,7 @@ std::optional<std::vector<TGameSummary>> TStore::Games()
         return std::nullopt;
     TTransaction t(File.Database(), TTransaction::TMode::Read);
     {
-        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns() +
                             QStringLiteral(" FROM game WHERE moves > 0 ORDER BY started_at DESC, id DESC"));
         while (t.Ok() && q.next()) {
             const TGameRow row = ReadGame(q);
@@ -411,7 +287,7 @@ std::optional<std::vector<TGameSummary>> TStore::Games()
             // Still to be taken up: by a resume, or by the program playing it.
             const bool open = g.Result == TResult::NotEnded && !g.Unplayable && (g.Offered || PlaysNow(row.Holder));
             games.push_back({g.Id, g.Deck, g.Dealt, g.DealNumber, g.StartedAt, g.EndedAt, g.Seconds, g.Moves, g.Result,
-                             g.UndoUsed, g.HintUsed, open});
+                             g.UndoUsed, g.HintUsed, open, g.Uid});
         }
         t.Check(q);
     }
@@ -446,8 +322,8 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
     QVariantList playing;
     QStringList marks;
     {
-        QSqlQuery q =
-            t.Run(QStringLiteral("SELECT ") + GameColumns + QStringLiteral(" FROM game WHERE player_pid IS NOT NULL"));
+        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns() +
+                            QStringLiteral(" FROM game WHERE player_pid IS NOT NULL"));
         while (t.Ok() && q.next())
             if (PlaysNow(ReadGame(q).Holder)) {
                 playing << q.value(0);
@@ -466,6 +342,105 @@ std::optional<QString> TStore::Clear(const QDateTime& now)
         return std::nullopt;
     }
     return copy.Path;
+}
+
+TImportReport TStore::Import(const QString& file, const TReplayCheck& replays)
+{
+    TImportReport report;
+    // The identities here, looked up once before the first game to add;
+    // each is looked up again as its game goes in.
+    std::optional<QSet<QString>> here;
+    std::vector<TGameRecord> pending;
+    std::size_t pendingSteps = 0;
+    const auto add = [&] {
+        if (!pending.empty() && report.Recorded && !AddGames(pending, report))
+            report.Recorded = false;
+        pending.clear();
+        pendingSteps = 0;
+    };
+    report.Fault = record_export::ReadGames(file, [&](record_export::TSourceGame&& source) {
+        if (!report.Recorded)
+            return;
+        if (!source.Game) {
+            report.Refused.push_back({source.Place, source.StartedAt, false});
+            return;
+        }
+        if (!here) {
+            if (!Ready(true)) {
+                report.Recorded = false;
+                return;
+            }
+            here.emplace();
+            TTransaction t(File.Database(), TTransaction::TMode::Read);
+            {
+                QSqlQuery q = t.Run(QStringLiteral("SELECT uid FROM game WHERE uid IS NOT NULL"));
+                while (t.Ok() && q.next())
+                    here->insert(q.value(0).toString());
+                t.Check(q);
+            }
+            if (!Finish(t)) {
+                report.Recorded = false;
+                return;
+            }
+        }
+        TGameRecord& game = *source.Game;
+        if (here->contains(game.Uid)) {
+            ++report.Skipped;
+            return;
+        }
+        if (!replays(game)) {
+            report.Refused.push_back({source.Place, source.StartedAt, true});
+            return;
+        }
+        here->insert(game.Uid);
+        pendingSteps += game.Steps.size();
+        pending.push_back(std::move(game));
+        // A few hundred games, or some ten thousand steps, to a transaction.
+        if (pending.size() >= 200 || pendingSteps >= 10000)
+            add();
+    });
+    add();
+    return report;
+}
+
+bool TStore::AddGames(const std::vector<TGameRecord>& games, TImportReport& report)
+{
+    TTransaction t(File.Database(), TTransaction::TMode::Write);
+    int added = 0;
+    int skipped = 0;
+    for (const TGameRecord& g : games) {
+        // Another copy of the game may have imported it meanwhile.
+        const QVariant there = t.Value(QStringLiteral("SELECT count(*) FROM game WHERE uid = ?"), {g.Uid});
+        if (!t.Ok())
+            break;
+        if (there.toLongLong() > 0) {
+            ++skipped;
+            continue;
+        }
+        const QVariant id =
+            t.Run(QStringLiteral("INSERT INTO game (uid, deck, dealt, deal_number, started_at, seconds, auto_play, "
+                                 "position, result, ended_at, offered, unplayable, undo_used, hint_used, moves, "
+                                 "dealt_state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                  {g.Uid, DeckBytes(g.Deck), static_cast<int>(g.Dealt),
+                   g.DealNumber ? QVariant(*g.DealNumber) : QVariant(), TimeText(g.StartedAt), g.Seconds,
+                   static_cast<int>(g.AutoPlay), g.Position, static_cast<int>(g.Result),
+                   g.EndedAt.isValid() ? QVariant(TimeText(g.EndedAt)) : QVariant(),
+                   static_cast<int>(g.Offered && g.Result == TResult::NotEnded), static_cast<int>(g.UndoUsed),
+                   static_cast<int>(g.HintUsed), g.Moves,
+                   g.DealtState.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(g.DealtState)})
+                .lastInsertId();
+        for (const TStepRecord& step : g.Steps)
+            t.Run(QStringLiteral("INSERT INTO step (game, n, kind, slot, pile, swept, state) VALUES (?, ?, ?, ?, ?, ?, "
+                                 "?)"),
+                  {id, step.N, static_cast<int>(step.Move.Kind), static_cast<int>(step.Move.Slot),
+                   static_cast<int>(step.Move.Pile), static_cast<int>(step.Move.Swept), step.State});
+        ++added;
+    }
+    if (!Finish(t))
+        return false;
+    report.Added += added;
+    report.Skipped += skipped;
+    return true;
 }
 
 std::optional<TWindowPlace> TStore::WindowPlace()
@@ -568,7 +543,7 @@ QVariantList TStore::PlayerValues() const
 std::vector<qint64> TStore::FreeGames(TTransaction& t)
 {
     std::vector<qint64> free;
-    QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns +
+    QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns() +
                         QStringLiteral(" FROM game WHERE result = 0 AND offered = 1 AND unplayable = 0 "
                                        "ORDER BY started_at DESC, id DESC"));
     while (t.Ok() && q.next())
@@ -582,7 +557,8 @@ TStore::TRead TStore::Read(TTransaction& t, qint64 id)
 {
     TRead read;
     {
-        QSqlQuery q = t.Run(QStringLiteral("SELECT ") + GameColumns + QStringLiteral(" FROM game WHERE id = ?"), {id});
+        QSqlQuery q =
+            t.Run(QStringLiteral("SELECT ") + GameColumns() + QStringLiteral(" FROM game WHERE id = ?"), {id});
         if (!t.Ok() || !q.next()) {
             t.Check(q);
             return read;
@@ -591,27 +567,7 @@ TStore::TRead TStore::Read(TTransaction& t, qint64 id)
         read.Game = std::move(row.Game);
         read.Found = row.Whole ? TFound::Whole : TFound::Broken;
     }
-    // One step past the most a record keeps is enough to know there are too
-    // many: the rest are not read.
-    QSqlQuery q = t.Run(QStringLiteral("SELECT n, kind, slot, pile, swept, ") +
-                            BlobUpTo(QStringLiteral("state"), record::MostStateBytes) +
-                            QStringLiteral(" FROM step WHERE game = ? ORDER BY n LIMIT ?"),
-                        {id, record::MostSteps + 1});
-    while (t.Ok() && q.next()) {
-        TColumns c(q);
-        TStepRecord step;
-        step.N = static_cast<int>(c.Int(0, 1, record::MostSteps));
-        step.Move.Kind = static_cast<TStepMove::TKind>(c.Int(1, 0, 1));
-        step.Move.Slot = static_cast<std::uint8_t>(c.Int(2, 0, record::Slots - 1));
-        step.Move.Pile = static_cast<std::uint8_t>(c.Int(3, 0, record::Piles));
-        step.Move.Swept = c.Flag(4);
-        step.State = c.Bytes(5);
-        if (!c.Whole)
-            read.Found = TFound::Broken;
-        read.Game.Steps.push_back(std::move(step));
-    }
-    t.Check(q);
-    if (!IsWhole(read.Game))
+    if (!ReadSteps(t, id, read.Game))
         read.Found = TFound::Broken;
     return read;
 }

@@ -21,11 +21,13 @@
 
 #include "GameRecord.h"
 #include "Player.h"
+#include "RecordExport.h"
 #include "RecordFile.h"
 #include "Schema.h"
 #include "Statistics.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,6 +47,30 @@ struct TWindowPlace {
     static constexpr int LeastSize = 1;
     static constexpr int MostSize = 100000;
 };
+
+// A game an import did not take, named for the player: where it stood among
+// the file's games, and when it started where that could be read.
+struct TRefusedGame {
+    int Place = 0;
+    QDateTime StartedAt;
+    bool Read = false; // read whole, but its steps do not replay; false: its values could not be read
+    friend bool operator==(const TRefusedGame&, const TRefusedGame&) = default;
+};
+
+// What an import did.
+struct TImportReport {
+    record_export::TSourceFault Fault = record_export::TSourceFault::None; // of the file
+    // False when this record stopped taking games (the store says why): the
+    // games counted as added are in it, the rest are not.
+    bool Recorded = true;
+    int Added = 0;
+    int Skipped = 0; // already here
+    std::vector<TRefusedGame> Refused;
+};
+
+// Whether a game's steps replay through the rules (the store knows nothing of
+// the table; the window's recorder does).
+using TReplayCheck = std::function<bool(const TGameRecord&)>;
 
 struct TStoreOptions {
     int BusyTimeoutMs = 5000;
@@ -125,6 +151,18 @@ public:
     // does not stop the recording.
     std::optional<QString> Clear(const QDateTime& now);
 
+    // Takes the games of another record file of this game, or of an export,
+    // that are not here yet (by their identity), each replayed through the
+    // rules first: a game already here is skipped, one that does not replay
+    // or cannot be read is refused and named, and nothing recorded here is
+    // changed. The file is read only (a record file judged exactly as this
+    // one is, never written), and wholly refused when it is damaged, not
+    // this game's, or from a newer version. The games go in a few hundred to
+    // a transaction, so that a game playing on this record at the same time
+    // waits for a moment at most. Nothing is made before the first game to
+    // add.
+    TImportReport Import(const QString& file, const TReplayCheck& replays);
+
     // The window's place as last kept; nothing when none was ever kept, or the
     // record can't be read. Reading never creates the data folder or the
     // record file (a first start writes nothing), and with no record file no
@@ -154,6 +192,9 @@ private:
     // One statement that must change exactly one game.
     bool Update(const QString& sql, const QVariantList& values);
     QVariantList PlayerValues() const;
+    // Adds these games, one transaction: those already here are counted
+    // skipped. False when the file refused them.
+    bool AddGames(const std::vector<TGameRecord>& games, TImportReport& report);
     TRead Read(TTransaction& t, qint64 id);
     // The games that are not ended, still offer themselves and are played by
     // no running program, the most recently started first.

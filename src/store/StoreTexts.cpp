@@ -112,3 +112,73 @@ QString store_texts::NotCleared(const QString& why)
                           "何も消さずにそのまま残してあります。")
         .arg(why);
 }
+
+namespace
+{
+
+// Why a file could not be read, said after its name as the reason for what
+// follows.
+QString WhyUnread(record_export::TSourceFault why)
+{
+    using record_export::TSourceFault;
+    switch (why) {
+    case TSourceFault::None:
+        break;
+    case TSourceFault::CannotOpen:
+        return QStringLiteral("を読めないため");
+    case TSourceFault::NotARecord:
+        return QStringLiteral("は、このゲームの成績の記録でも書き出したファイルでもないため");
+    case TSourceFault::Damaged:
+        return QStringLiteral("は壊れていて読めないため");
+    case TSourceFault::Newer:
+        return QStringLiteral("は、このゲームより新しい版で書かれているため");
+    case TSourceFault::Locked:
+        return QStringLiteral("は、ほかのプログラムが使い続けているため");
+    }
+    return {};
+}
+
+} // namespace
+
+QString store_texts::Exported(int games, int leftOut, const QString& file)
+{
+    if (leftOut > 0)
+        return QStringLiteral("%1ゲームを「%2」に書き出しました（記録が壊れている %3ゲームは除きました）。")
+            .arg(games)
+            .arg(Shown(file))
+            .arg(leftOut);
+    return QStringLiteral("%1ゲームを「%2」に書き出しました。").arg(games).arg(Shown(file));
+}
+
+QString store_texts::ExportNotWritten(const QString& file)
+{
+    return QStringLiteral("ファイル「%1」に書き出せませんでした。").arg(Shown(file));
+}
+
+QString store_texts::RecordNotExported(record_export::TSourceFault why, const QString& record)
+{
+    return QStringLiteral("成績の記録「%1」%2、何も書き出していません。").arg(Shown(record), WhyUnread(why));
+}
+
+QString store_texts::Imported(int added, int skipped, int refused)
+{
+    return QStringLiteral("%1ゲームを加え、%2ゲームは既にあり、%3ゲームは取り込めませんでした。")
+        .arg(added)
+        .arg(skipped)
+        .arg(refused);
+}
+
+QString store_texts::RefusedGame(int place, const QDateTime& startedAt, bool replayRefused)
+{
+    const QString game = startedAt.isValid()
+                             ? QStringLiteral("%1に始めたゲーム")
+                                   .arg(startedAt.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+                             : QStringLiteral("ファイルの%1番目のゲーム").arg(place);
+    return replayRefused ? QStringLiteral("%1は、手順がルールに合わないため取り込みませんでした。").arg(game)
+                         : QStringLiteral("%1は、記録の値が読めないため取り込みませんでした。").arg(game);
+}
+
+QString store_texts::NotImported(record_export::TSourceFault why, const QString& file)
+{
+    return QStringLiteral("ファイル「%1」%2、取り込めませんでした。").arg(Shown(file), WhyUnread(why));
+}

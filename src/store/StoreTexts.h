@@ -2,6 +2,9 @@
 // The store's messages to the player. The store shows nothing itself: the
 // window takes the pending text and shows it in one message box.
 
+#include "RecordExport.h"
+
+#include <QDateTime>
 #include <QString>
 
 namespace store_texts
@@ -36,5 +39,20 @@ QString GameNotRecorded();
 // Why the statistics were not cleared: the copy of the record to be kept
 // aside first could not be made, so nothing was removed.
 QString NotCleared(const QString& why);
+
+// A record that travels: each one sentence.
+// The record was written out: so many games, and so many damaged ones left out.
+QString Exported(int games, int leftOut, const QString& file);
+QString ExportNotWritten(const QString& file);
+// The record could not be read for the export (it is left as it lies).
+QString RecordNotExported(record_export::TSourceFault why, const QString& record);
+// What an import did: 「3ゲームを加え、2ゲームは既にあり、1ゲームは取り込めませんでした。」
+QString Imported(int added, int skipped, int refused);
+// A game an import refused, named by when it started (or its place in the
+// file, where that could not be read): its steps did not replay, or its
+// values could not be read.
+QString RefusedGame(int place, const QDateTime& startedAt, bool replayRefused);
+// Why an import's file was refused, or stopped being read, as a whole.
+QString NotImported(record_export::TSourceFault why, const QString& file);
 
 } // namespace store_texts

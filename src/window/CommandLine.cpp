@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "Deck.h"
+#include "GameRecorder.h"
+#include "StoreTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -87,7 +89,7 @@ QString Shown(const QString& argument)
 // A refusal: one sentence naming what was wrong.
 TCommandLine Refused(const QString& sentence)
 {
-    return {TCommandLine::TAction::Refuse, std::nullopt, Program + QStringLiteral(": ") + sentence};
+    return {TCommandLine::TAction::Refuse, std::nullopt, Program + QStringLiteral(": ") + sentence, {}};
 }
 
 QString SeeHelp()
@@ -110,7 +112,16 @@ QString HelpText()
                           "  -h, --help        この説明を表示して終了します。\n"
                           "  -v, --version     バージョンを表示して終了します。\n"
                           "  --deal <番号>     番号 <番号>（%2）の配り方を配って始めます。\n"
-                          "                    同じ番号はいつも同じ配り方です。\n")
+                          "                    同じ番号はいつも同じ配り方です。\n"
+                          "  --export <ファイル>\n"
+                          "                    成績の記録のすべてのゲームを、配り方・手順・結果ごと\n"
+                          "                    JSON でファイルに書き出して終了します（窓は開きません）。\n"
+                          "  --export-csv <ファイル>\n"
+                          "                    ゲームを一行ずつ、表計算で開ける CSV（UTF-8、BOM 付き）で\n"
+                          "                    ファイルに書き出して終了します。\n"
+                          "  --import <ファイル>\n"
+                          "                    ほかの機械の成績の記録のファイル、または書き出したファイルから、\n"
+                          "                    まだないゲームを、ルールでたどり直してから取り込んで終了します。\n")
         .arg(Program, DealRange());
 }
 
@@ -150,7 +161,10 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption deal(QStringLiteral("deal"), QString(), QStringLiteral("番号"));
-    parser.addOptions({help, version, deal});
+    const QCommandLineOption exportJson(QStringLiteral("export"), QString(), QStringLiteral("ファイル"));
+    const QCommandLineOption exportCsv(QStringLiteral("export-csv"), QString(), QStringLiteral("ファイル"));
+    const QCommandLineOption importFile(QStringLiteral("import"), QString(), QStringLiteral("ファイル"));
+    parser.addOptions({help, version, deal, exportJson, exportCsv, importFile});
 
     if (!parser.parse(ours)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -159,20 +173,52 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
                                .arg(Shown(WrittenAs(ours, unknown.first())), SeeHelp()));
         // The parser refuses one thing more: a value given to an option that
         // takes none (--help=1), or none where one is needed (--deal at the end).
-        if (ours.size() > 1 && (ours.last() == QLatin1String("--deal") || ours.last() == QLatin1String("-deal")))
+        const QString last = ours.size() > 1 ? ours.last() : QString();
+        const QString bare = last.startsWith(QLatin1String("--")) ? last.mid(2) : last.mid(1);
+        if (bare == QLatin1String("deal"))
             return Refused(QStringLiteral("--deal のあとに配り方の番号（%1）を書いてください。").arg(DealRange()));
+        if (bare == QLatin1String("export") || bare == QLatin1String("export-csv") || bare == QLatin1String("import"))
+            return Refused(QStringLiteral("--%1 のあとにファイルの名前を書いてください。").arg(bare));
         return Refused(QStringLiteral("-h・--help と -v・--version には値を付けられません%1。").arg(SeeHelp()));
     }
     if (parser.isSet(help))
-        return {TCommandLine::TAction::Print, std::nullopt, HelpText()};
+        return {TCommandLine::TAction::Print, std::nullopt, HelpText(), {}};
     if (parser.isSet(version))
-        return {TCommandLine::TAction::Print, std::nullopt,
-                QStringLiteral("%1 %2\n").arg(Program, QStringLiteral(TOVREL_VERSION))};
+        return {TCommandLine::TAction::Print,
+                std::nullopt,
+                QStringLiteral("%1 %2\n").arg(Program, QStringLiteral(TOVREL_VERSION)),
+                {}};
     if (!parser.positionalArguments().isEmpty())
         return Refused(QStringLiteral("余分な引数「%1」があります%2。")
                            .arg(Shown(parser.positionalArguments().first()), SeeHelp()));
 
     TCommandLine line;
+    // One command on the record at a time, and not with a deal to play.
+    struct TRecordOption {
+        const QCommandLineOption& Option;
+        TCommandLine::TAction Action;
+    };
+    const TRecordOption records[] = {{exportJson, TCommandLine::TAction::Export},
+                                     {exportCsv, TCommandLine::TAction::ExportCsv},
+                                     {importFile, TCommandLine::TAction::Import}};
+    int given = 0;
+    for (const TRecordOption& r : records)
+        given += static_cast<int>(parser.values(r.Option).size());
+    if (given > 1)
+        return Refused(QStringLiteral("--export・--export-csv・--import は、どれか一つを一度だけ指定してください。"));
+    if (given == 1 && parser.isSet(deal))
+        return Refused(QStringLiteral("--deal は --export・--export-csv・--import と一緒には指定できません。"));
+    for (const TRecordOption& r : records) {
+        if (!parser.isSet(r.Option))
+            continue;
+        const QString path = parser.value(r.Option);
+        if (path.isEmpty())
+            return Refused(
+                QStringLiteral("--%1 のあとにファイルの名前を書いてください。").arg(r.Option.names().first()));
+        line.Action = r.Action;
+        line.Path = path;
+        return line;
+    }
     const QStringList deals = parser.values(deal);
     if (deals.size() > 1)
         return Refused(QStringLiteral("--deal は一度だけ指定してください。"));
@@ -183,4 +229,43 @@ TCommandLine ReadCommandLine(const QStringList& arguments)
                                .arg(DealRange(), Shown(deals.first())));
     }
     return line;
+}
+
+TCommandAnswer RunRecordCommand(const TCommandLine& line, const QString& recordPath)
+{
+    using namespace store_texts;
+    const auto said = [](const QString& text) { return Program + QStringLiteral(": ") + text; };
+    if (recordPath.isEmpty())
+        return {FailedStatus, {}, {said(CannotRecord(NoPlace()))}};
+    if (line.Action == TCommandLine::TAction::Export || line.Action == TCommandLine::TAction::ExportCsv) {
+        const record_export::TExported done =
+            record_export::ExportRecord(recordPath, line.Path,
+                                        line.Action == TCommandLine::TAction::Export ? record_export::TExportKind::Json
+                                                                                     : record_export::TExportKind::Csv);
+        if (done.Fault != record_export::TSourceFault::None)
+            return {FailedStatus, {}, {said(RecordNotExported(done.Fault, recordPath))}};
+        if (!done.Written)
+            return {FailedStatus, {}, {said(ExportNotWritten(line.Path))}};
+        return {0, Exported(done.Games, done.LeftOut, line.Path), {}};
+    }
+    TStore store(recordPath);
+    const TImportReport report = store.Import(line.Path, &TGameRecorder::Replays);
+    TCommandAnswer answer;
+    for (const TRefusedGame& game : report.Refused)
+        answer.Errors << said(RefusedGame(game.Place, game.StartedAt, game.Read));
+    if (const QString told = store.TakeMessage(); !told.isEmpty())
+        answer.Errors << said(told);
+    if (report.Fault != record_export::TSourceFault::None && report.Added + report.Skipped == 0 &&
+        report.Refused.empty()) {
+        answer.Status = FailedStatus;
+        answer.Errors << said(NotImported(report.Fault, line.Path));
+        return answer;
+    }
+    answer.Out = Imported(report.Added, report.Skipped, static_cast<int>(report.Refused.size()));
+    if (report.Fault != record_export::TSourceFault::None || !report.Recorded) {
+        answer.Status = FailedStatus;
+        if (report.Fault != record_export::TSourceFault::None)
+            answer.Errors << said(NotImported(report.Fault, line.Path));
+    }
+    return answer;
 }

@@ -5,13 +5,21 @@
 #include "StoreTexts.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 // What the record writes, told to those who check it (the crash test): off
 // unless asked for.
 Q_LOGGING_CATEGORY(RecordLog, "tovrel.record", QtWarningMsg)
+
+QString RecordPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("record.sqlite"));
+}
 
 TDeckOrder DeckOrderOf(const TDeck& deck)
 {
@@ -211,6 +219,13 @@ std::optional<QString> TGameRecorder::Clear()
     std::optional<QString> copy = Store.Clear(QDateTime::currentDateTime());
     Flush();
     return copy;
+}
+
+TImportReport TGameRecorder::Import(const QString& path)
+{
+    TImportReport report = Store.Import(path, &Replays);
+    Flush();
+    return report;
 }
 
 std::optional<TWindowPlace> TGameRecorder::WindowPlace()

@@ -21,6 +21,10 @@
 #include <optional>
 #include <vector>
 
+// The record's file in the player's data folder (record.sqlite), once the
+// application's name is set; empty where there is no data folder.
+QString RecordPath();
+
 // The identity code of each slot of the deck, as the record keeps it.
 TDeckOrder DeckOrderOf(const TDeck& deck);
 // The identity each slot of such an order carries: what TDeck::Arrange takes.
@@ -84,6 +88,12 @@ public:
     // nothing when it could not be done (the player is told why). The game on
     // the table stays recorded.
     std::optional<QString> Clear();
+
+    // Takes the games of another machine's record file, or of an export,
+    // that are not here yet, each replayed through the rules first (see
+    // TStore::Import); the player is told what the record itself could not
+    // do. Store_texts::Imported and RefusedGame say the report in words.
+    TImportReport Import(const QString& path);
 
     // The main window's place as last kept (nothing at a first start, or when
     // the record can't be read), and keeping it when the player changed it.

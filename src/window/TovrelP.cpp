@@ -1,9 +1,11 @@
 // The program entry: the command line, the application, the main window, and
 // the message loop until the window is closed.
 #include "CommandLine.h"
+#include "GameRecorder.h"
 #include "TovrelApp.h"
 #include "TovrelU.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <csignal>
@@ -28,6 +30,20 @@ int main(int argc, char** argv)
     case TCommandLine::TAction::Refuse:
         std::fprintf(stderr, "%s\n", line.Text.toUtf8().constData());
         return RefusedStatus;
+    case TCommandLine::TAction::Export:
+    case TCommandLine::TAction::ExportCsv:
+    case TCommandLine::TAction::Import: {
+        // The record's commands need no display: an application object
+        // without one, named as the game so that the data folder is its.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("TovrelP"));
+        const TCommandAnswer answer = RunRecordCommand(line, RecordPath());
+        if (!answer.Out.isEmpty())
+            std::fprintf(stdout, "%s\n", answer.Out.toUtf8().constData());
+        for (const QString& error : answer.Errors)
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return answer.Status;
+    }
     case TCommandLine::TAction::Play:
         break;
     }
