@@ -1,9 +1,12 @@
 // The statistics window on its own, fed hand-made games through its access:
 // the figures and the list as the player reads them, playing a deal again,
 // asking whether a deal can be won, clearing the record, the keyboard, what a
-// screen reader reads, and the window's room for its texts. ctest runs it on a
+// screen reader reads, the picture of the games beside the list, and the
+// window's room for its texts. ctest runs it on a
 // plain screen and on one that Qt magnifies twice.
 #include "StatsWindow.h"
+
+#include "GamesChart.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -513,14 +516,45 @@ TEST(StatsWindow, TabGoesFromTheListThroughTheButtonsEachNamed)
     EXPECT_FALSE(Accessible(&list, QAccessible::Name).isEmpty());
 
     std::vector<std::string> visited;
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < 6; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         visited.push_back(Text(Accessible(focus, QAccessible::Name)));
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"この配り方で遊ぶ", "この配り方は揃えられますか", "成績を消去",
-                                                 "閉じる", Text(Accessible(&list, QAccessible::Name))}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"成績のグラフ", "この配り方で遊ぶ", "この配り方は揃えられますか",
+                                                 "成績を消去", "閉じる", Text(Accessible(&list, QAccessible::Name))}));
+}
+
+// The picture beside the list shows the games the window read, and reads
+// them again with it; a record that cannot be read has no picture.
+TEST(StatsWindow, ThePictureBesideTheListShowsTheSameGamesAndFollowsRefresh)
+{
+    TRecordFake record{.Games = SevenGames()};
+    TStatsWindow window(record.Access());
+    Open(window);
+    auto* chart = window.findChild<TGamesChart*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    const QTreeWidget& list = ListOf(window);
+    EXPECT_GE(chart->geometry().left(), list.geometry().right());
+    EXPECT_EQ(chart->geometry().top(), list.geometry().top());
+    EXPECT_GE(chart->width(), chart->minimumSizeHint().width());
+    EXPECT_GE(chart->height(), chart->minimumSizeHint().height());
+    const auto said = [&] { return Text(Accessible(chart, QAccessible::Description)); };
+    // The open game has no mark: four won, the give-up and the game left.
+    EXPECT_EQ(said(), "6ゲーム：勝ち4、ギブアップ1、負け1。最近6ゲームの勝率67%。最短の勝ち1分35秒。");
+
+    record.Games = FiveGames();
+    window.Refresh();
+    EXPECT_EQ(said(), "4ゲーム：勝ち3、ギブアップ1、負け0。最近4ゲームの勝率75%。最短の勝ち1分41秒。");
+    record.Games = std::vector<TGameSummary>{};
+    window.Refresh();
+    EXPECT_EQ(said(), "まだゲームがありません。");
+    EXPECT_TRUE(chart->isVisible());
+    record.Games = std::nullopt;
+    window.Refresh();
+    EXPECT_FALSE(chart->isVisible());
 }
 
 // Every label shows its whole text, on whatever screen and at twice the usual

@@ -1,5 +1,7 @@
 #include "StatsWindow.h"
 
+#include "GamesChart.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
@@ -98,8 +100,9 @@ public:
             width += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
         return {width, HeightFor(RowsShown)};
     }
-    // However small the screen, a few games show.
-    QSize minimumSizeHint() const override { return {QTreeWidget::minimumSizeHint().width(), HeightFor(RowsAtLeast)}; }
+    // However small the screen, a few games show, their columns whole: the
+    // picture beside the list gives way first.
+    QSize minimumSizeHint() const override { return {sizeHint().width(), HeightFor(RowsAtLeast)}; }
 
 private:
     int HeightFor(int rows) const { return 2 * frameWidth() + header()->sizeHint().height() + rows * RowHeight(); }
@@ -171,6 +174,13 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     connect(List, &QTreeWidget::itemSelectionChanged, this, &TStatsWindow::SelectionChanged);
     connect(List, &QTreeWidget::itemDoubleClicked, this, &TStatsWindow::PlayAgain);
 
+    // The picture of the same games beside the list, on most screens there is
+    // more room across than down; it takes what room the window gains.
+    Chart = new TGamesChart(this);
+    auto* games = new QHBoxLayout;
+    games->addWidget(List);
+    games->addWidget(Chart, 1);
+
     Verdict = new QLabel(this);
     Verdict->setAccessibleName(QStringLiteral("この配り方は揃えられますか"));
     Verdict->hide();
@@ -197,11 +207,12 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     layout->addLayout(figures);
     layout->addWidget(note);
     layout->addWidget(Unreadable);
-    layout->addWidget(List, 1);
+    layout->addLayout(games, 1);
     layout->addWidget(Verdict);
     layout->addLayout(buttons);
 
-    setTabOrder(List, PlayButton);
+    setTabOrder(List, Chart);
+    setTabOrder(Chart, PlayButton);
     setTabOrder(PlayButton, JudgeButton);
     setTabOrder(JudgeButton, ClearButton);
     setTabOrder(ClearButton, closeButton);
@@ -217,6 +228,9 @@ void TStatsWindow::Refresh()
     Games = games ? std::move(*games) : std::vector<TGameSummary>{};
     ShowFigures(games ? std::optional(FiguresOf(Games)) : std::nullopt);
     ShowGames();
+    Chart->SetGames(Games);
+    // A record that cannot be read has no picture: it is not a record without games.
+    Chart->setVisible(games.has_value());
     ClearButton->setEnabled(!Games.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The statistics window (「成績…», Ctrl+I): the player's figures over every game
-// in the record, the games played newest first, and what can be done with one
+// in the record, the games played newest first beside the record in a picture
+// (TGamesChart), and what can be done with one
 // of them: deal it again (「この配り方で遊ぶ」), ask whether its deal can be won
 // (「この配り方は揃えられますか」). 「成績を消去」 clears the record once the player
 // agrees, a copy of it kept aside. It reads and changes the record only through
@@ -20,6 +21,7 @@ class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class TGamesChart;
 
 class TStatsWindow : public QDialog
 {
@@ -41,7 +43,8 @@ public:
 
     TStatsWindow(TAccess access, QWidget* parent = nullptr);
 
-    // Reads the record again: the figures and the list, the newest game selected.
+    // Reads the record again: the figures, the list, the newest game selected,
+    // and the picture.
     void Refresh();
 
 private:
@@ -80,6 +83,7 @@ private:
     QFormLayout* OpenRow = nullptr; // the form that holds the open games' row
     QLabel* Unreadable = nullptr;
     QTreeWidget* List = nullptr;
+    TGamesChart* Chart = nullptr;
     QLabel* Verdict = nullptr;
     QPushButton* PlayButton = nullptr;
     QPushButton* JudgeButton = nullptr;
