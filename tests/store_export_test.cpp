@@ -150,28 +150,34 @@ TEST(StoreExport, AnExportReadIntoAnEmptyRecordGivesBackEveryGameWithItsStepsAnd
 {
     TRecordFolder here;
     RealRecord(here, 1);
+    // Today's deal, and a deal chosen by its number, travel with their numbers.
+    PlayRealGame(here.Path(), 7, 20, TEnding::Won, TDealt::Today, 90210);
+    PlayRealGame(here.Path(), 8, 5, TEnding::GivenUp, TDealt::Number, 77);
     TRecordFolder there;
     const QString file = Export(here.Path(), there.Folder() + QStringLiteral("/record.json"));
 
     const QJsonObject json = ReadJson(file);
     EXPECT_EQ(json.value(QStringLiteral("format")).toString(), Format);
     EXPECT_EQ(json.value(QStringLiteral("version")).toInt(), FormatVersion);
-    EXPECT_EQ(json.value(QStringLiteral("games")).toArray().size(), 4);
+    const QJsonArray exported = json.value(QStringLiteral("games")).toArray();
+    ASSERT_EQ(exported.size(), 6);
+    EXPECT_EQ(exported[4].toObject().value(QStringLiteral("dealt")).toString(), QStringLiteral("today"));
+    EXPECT_EQ(exported[4].toObject().value(QStringLiteral("deal_number")).toInt(), 90210);
 
     const TImportReport report = ImportInto(there.Path(), file);
     EXPECT_EQ(report.Fault, TSourceFault::None);
-    EXPECT_EQ(report.Added, 4);
+    EXPECT_EQ(report.Added, 6);
     EXPECT_EQ(report.Skipped, 0);
     EXPECT_TRUE(report.Refused.empty());
 
     const std::map<QString, TGameRecord> before = GamesIn(here.Path());
-    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before.size(), 6u);
     EXPECT_EQ(GamesIn(there.Path()), before);
     EXPECT_EQ(ListOf(there.Path()), ListOf(here.Path()));
     const TFigures figures = FiguresAt(here.Path());
-    EXPECT_EQ(figures.Played, 3);
-    EXPECT_EQ(figures.Won, 1);
-    EXPECT_EQ(figures.Open, 1);
+    EXPECT_EQ(figures.Played, 5);
+    EXPECT_EQ(figures.Won, 2);
+    EXPECT_EQ(figures.TodayDaysWon, 1);
     EXPECT_EQ(FiguresAt(there.Path()), figures);
     // And the record imported, exported again, is the same export but for
     // the moment it was made.

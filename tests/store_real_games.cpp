@@ -63,7 +63,7 @@ QMap<QString, QByteArray> FilesIn(const QString& folder)
     return files;
 }
 
-qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending)
+qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TDealt how, std::optional<qint64> number)
 {
     const TDeckOrder deck = TestDeck(seed);
     TDealtTable dealt(IdentitiesOf(deck));
@@ -72,7 +72,7 @@ qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending)
     QStringList told;
     TGameRecorder recorder(
         table, path, [&] { return seconds; }, [&](const QString& text) { told << text; });
-    recorder.GameDealt(deck, TDealt::New);
+    recorder.GameDealt(deck, how, number);
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
     for (int made = 0; made < steps && MakeAMove(table, x); ++made) {
         seconds += 3;

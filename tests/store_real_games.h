@@ -31,7 +31,10 @@ enum class TEnding { Won, GivenUp, LeftUnfinished };
 // it through the window's recorder into the record at path as the window
 // would; the program then ends the game or quits. The game's id; fails the
 // test if anything is told.
-qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending);
+// Dealt as the deal says (the deck stays TestDeck(seed): the record does
+// not know which deck a number deals).
+qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TDealt dealt = TDealt::New,
+                    std::optional<qint64> number = std::nullopt);
 
 // A record made by the game: real games, won, given up and left unfinished
 // (to be resumed), and the window's place. withLog: the program that wrote

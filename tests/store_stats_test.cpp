@@ -15,6 +15,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace store_texts;
 
@@ -35,7 +36,8 @@ static void PrintTo(const TFigures& f, std::ostream* out)
         *out << "none";
     *out << ", CurrentStreak " << f.CurrentStreak << ", LongestStreak " << f.LongestStreak << ", ShortestWinSeconds "
          << f.ShortestWinSeconds.value_or(-1) << ", FewestWinMoves " << f.FewestWinMoves.value_or(-1)
-         << ", WinsWithoutHelp " << f.WinsWithoutHelp << "}";
+         << ", WinsWithoutHelp " << f.WinsWithoutHelp << ", TodayDaysPlayed " << f.TodayDaysPlayed << ", TodayDaysWon "
+         << f.TodayDaysWon << ", TodayRun " << f.TodayRun << "}";
 }
 
 namespace
@@ -165,6 +167,106 @@ TEST(StoreStats, TheFiguresOfAListOfGames)
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(FiguresOf(row.Games), row.Figures);
     }
+}
+
+// ---- Today's deals: days played, days won, the run of days won ----
+
+// A game of a day's deal, started at ten in the morning local time on day d
+// of January 2027.
+TGameSummary OnDay(qint64 id, int d, TOutcome outcome, TDealt dealt = TDealt::Today, qint64 number = 5000,
+                   int moves = 3)
+{
+    TGameSummary g = Game(id, 0, outcome, moves);
+    g.Dealt = dealt;
+    g.DealNumber = dealt == TDealt::New ? std::nullopt : std::optional<qint64>(number);
+    g.StartedAt = QDateTime(QDate(2027, 1, d), QTime(10, 0));
+    if (outcome == TOutcome::Won)
+        g.EndedAt = g.StartedAt.addSecs(300);
+    return g;
+}
+
+TEST(StoreStats, TodaysDealsCountEachDayOnceAndTheRunOfDaysWonUpToTodayOrYesterday)
+{
+    using enum TOutcome;
+    const QDate today(2027, 1, 5);
+    struct TRow {
+        const char* Name;
+        std::vector<TGameSummary> Games;
+        int Played;
+        int Won;
+        int Run;
+    };
+    const TRow rows[] = {
+        {"no day played", {Game(1, 1, Won)}, 0, 0, 0},
+        {"a day played three times counts once, won by its one win",
+         {OnDay(1, 4, Lost), OnDay(2, 4, Won), OnDay(3, 4, Lost)},
+         1,
+         1,
+         1},
+        {"today not won yet: the run goes up to yesterday",
+         {OnDay(1, 3, Won), OnDay(2, 4, Won), OnDay(3, 5, Lost)},
+         3,
+         2,
+         2},
+        {"today won adds to the run", {OnDay(1, 3, Won), OnDay(2, 4, Won), OnDay(3, 5, Won)}, 3, 3, 3},
+        {"a day not played breaks the run", {OnDay(1, 2, Won), OnDay(2, 3, Won), OnDay(3, 5, Won)}, 3, 3, 1},
+        {"a day played and not won breaks it",
+         {OnDay(1, 3, Won), OnDay(2, 4, Lost), OnDay(3, 4, Open), OnDay(4, 5, Won)},
+         3,
+         2,
+         1},
+        {"the last day won before yesterday is no run", {OnDay(1, 2, Won), OnDay(2, 3, Won)}, 2, 2, 0},
+        {"today's deal dealt again with 「ゲーム開始」 the same day, and won there",
+         {OnDay(1, 4, Lost, TDealt::Today, 7001), OnDay(2, 4, Won, TDealt::Start, 7001)},
+         1,
+         1,
+         1},
+        {"another deal dealt again that day, or today's deal on another day, is not that day's",
+         {OnDay(1, 4, Lost, TDealt::Today, 7001), OnDay(2, 4, Won, TDealt::Start, 7002),
+          OnDay(3, 5, Won, TDealt::Start, 7001)},
+         1,
+         0,
+         0},
+        {"numbered deals, shuffles and deals without a move are not today's deals",
+         {OnDay(1, 4, Won, TDealt::Number, 7001), OnDay(2, 4, Won, TDealt::New), OnDay(3, 5, Won, TDealt::Today, 1, 0)},
+         0,
+         0,
+         0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const TFigures f = FiguresOf(row.Games, today);
+        EXPECT_EQ(f.TodayDaysPlayed, row.Played);
+        EXPECT_EQ(f.TodayDaysWon, row.Won);
+        EXPECT_EQ(f.TodayRun, row.Run);
+    }
+}
+
+TEST(StoreStats, TodaysDealIsNamedWithTheLocalDateItWasStartedOn)
+{
+    // Fifteen hours past midnight UTC is after midnight in Tokyo.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    TGameSummary today = OnDay(1, 1, TOutcome::Won);
+    today.StartedAt = QDateTime(QDate(2027, 1, 2), QTime(15, 30), QTimeZone::utc());
+    TGameSummary again = today;
+    again.Dealt = TDealt::Start;
+    TGameSummary shuffled = today;
+    shuffled.Dealt = TDealt::New;
+    shuffled.DealNumber.reset();
+    EXPECT_EQ(TodaysDealLabel(today.StartedAt), QStringLiteral("今日の配り方（2027/01/03）"));
+    EXPECT_EQ(DealtLabel(today), QStringLiteral("今日の配り方（2027/01/03）"));
+    EXPECT_EQ(DealtLabel(again), QStringLiteral("ゲーム開始（番号 5000）"));
+    EXPECT_EQ(DealtLabel(shuffled), QStringLiteral("新しいゲーム"));
+    // And the day it counts for is that date too.
+    EXPECT_EQ(FiguresOf(std::vector{today}, QDate(2027, 1, 3)).TodayRun, 1);
+    EXPECT_EQ(FiguresOf(std::vector{today}, QDate(2027, 1, 5)).TodayRun, 0);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 TEST(StoreStats, AGameIsWonLostOrOpenByHowItEndedAndWhetherItCanBeTakenUp)

@@ -30,6 +30,7 @@ bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& n
     case TDealt::New:
         return !number.has_value();
     case TDealt::Number:
+    case TDealt::Today:
         return number.has_value();
     }
     return false;

@@ -31,9 +31,10 @@ constexpr int MostStateBytes = 1024;
 using TDeckOrder = std::array<std::uint8_t, record::Slots>;
 
 // How a game's deal came: 「ゲーム開始」 deals the deck again as it lies, 「新しいゲーム」
-// shuffles it, and a deal chosen by its number.
-enum class TDealt : int { Start = 0, New = 1, Number = 2 };
-constexpr int LastDealt = static_cast<int>(TDealt::Number);
+// shuffles it, a deal chosen by its number, and today's deal (the numbered deal
+// the local date picks, which carries its number too).
+enum class TDealt : int { Start = 0, New = 1, Number = 2, Today = 3 };
+constexpr int LastDealt = static_cast<int>(TDealt::Today);
 
 enum class TResult : int { NotEnded = 0, Won = 1, GivenUp = 2 };
 
@@ -63,9 +64,9 @@ struct TGameRecord {
     QString Uid;
     TDeckOrder Deck{};
     TDealt Dealt = TDealt::Start;
-    // The deal's number: always there for a deal chosen by its number, kept
-    // when a numbered deal is dealt again with 「ゲーム開始」, never there for a
-    // shuffle.
+    // The deal's number: always there for a deal chosen by its number and
+    // for today's deal, kept when a numbered deal is dealt again with
+    // 「ゲーム開始」, never there for a shuffle.
     std::optional<qint64> DealNumber;
     QDateTime StartedAt; // UTC
     int Seconds = 0;     // the time on the panel
@@ -95,7 +96,8 @@ bool IsDeckOrder(const TDeckOrder& deck);
 // A deck order dealt as the record says it was: a deal's number (in
 // FirstDealNumber .. LastDealNumber) that is there for a deal chosen by
 // number, may be there for a deal dealt again (a numbered deal keeps its
-// number), and is never there for a shuffle.
+// number), and is never there for a shuffle; today's deal has one, as a deal
+// chosen by number has.
 bool IsDeal(const TDeckOrder& deck, TDealt dealt, const std::optional<qint64>& number);
 // A card from a slot onto a pile, or a sweep with slot and pile 0.
 bool IsMove(const TStepMove& move);

@@ -23,7 +23,8 @@ struct TWord {
 };
 constexpr TWord DealtWords[] = {{static_cast<int>(TDealt::Start), "start"},
                                 {static_cast<int>(TDealt::New), "new"},
-                                {static_cast<int>(TDealt::Number), "number"}};
+                                {static_cast<int>(TDealt::Number), "number"},
+                                {static_cast<int>(TDealt::Today), "today"}};
 constexpr TWord ResultWords[] = {{static_cast<int>(TResult::NotEnded), "not-ended"},
                                  {static_cast<int>(TResult::Won), "won"},
                                  {static_cast<int>(TResult::GivenUp), "given-up"}};

@@ -1,6 +1,7 @@
 #include "Statistics.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 TOutcome OutcomeOf(const TGameSummary& game)
@@ -16,7 +17,37 @@ TOutcome OutcomeOf(const TGameSummary& game)
     return game.Open ? TOutcome::Open : TOutcome::Lost;
 }
 
-TFigures FiguresOf(std::span<const TGameSummary> games)
+namespace
+{
+
+// The days today's deal was played, by local date: won when any game of the
+// day's deal was won.
+std::map<QDate, bool> TodaysDays(const std::vector<const TGameSummary*>& played)
+{
+    std::map<QDate, bool> days;
+    // The deal each day's deal was: a game dealt again with 「ゲーム開始」 on
+    // that day with that number is a game of it too.
+    std::map<QDate, std::vector<qint64>> numbers;
+    for (const TGameSummary* game : played)
+        if (game->Dealt == TDealt::Today) {
+            const QDate day = game->StartedAt.toLocalTime().date();
+            days[day] = days[day] || OutcomeOf(*game) == TOutcome::Won;
+            if (game->DealNumber)
+                numbers[day].push_back(*game->DealNumber);
+        }
+    for (const TGameSummary* game : played) {
+        if (game->Dealt != TDealt::Start || !game->DealNumber || OutcomeOf(*game) != TOutcome::Won)
+            continue;
+        const auto deals = numbers.find(game->StartedAt.toLocalTime().date());
+        if (deals != numbers.end() && std::ranges::count(deals->second, *game->DealNumber) > 0)
+            days[deals->first] = true;
+    }
+    return days;
+}
+
+} // namespace
+
+TFigures FiguresOf(std::span<const TGameSummary> games, const QDate& today)
 {
     std::vector<const TGameSummary*> played;
     for (const TGameSummary& game : games)
@@ -53,5 +84,41 @@ TFigures FiguresOf(std::span<const TGameSummary> games)
     }
     if (f.Won + f.Lost > 0)
         f.Share = static_cast<double>(f.Won) / (f.Won + f.Lost);
+
+    const std::map<QDate, bool> days = TodaysDays(played);
+    f.TodayDaysPlayed = static_cast<int>(days.size());
+    f.TodayDaysWon = static_cast<int>(std::ranges::count_if(days, [](const auto& day) { return day.second; }));
+    // Today not won yet breaks nothing: the player may still win it.
+    const auto won = [&days](const QDate& day) {
+        const auto found = days.find(day);
+        return found != days.end() && found->second;
+    };
+    for (QDate day = won(today) ? today : today.addDays(-1); won(day); day = day.addDays(-1))
+        ++f.TodayRun;
     return f;
+}
+
+QString TodaysDealLabel(const QDateTime& startedAt)
+{
+    return QStringLiteral("今日の配り方（%1）")
+        .arg(startedAt.toLocalTime().date().toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+QString DealtLabel(const TGameSummary& game)
+{
+    switch (game.Dealt) {
+    case TDealt::Number:
+        return QStringLiteral("番号 %1").arg(game.DealNumber.value_or(0));
+    case TDealt::New:
+        return QStringLiteral("新しいゲーム");
+    case TDealt::Today:
+        return TodaysDealLabel(game.StartedAt);
+    case TDealt::Start:
+        break;
+    }
+    // 「ゲーム開始」 deals the deck as it lies: a numbered deal, if the deck
+    // lay as one.
+    if (game.DealNumber)
+        return QStringLiteral("ゲーム開始（番号 %1）").arg(*game.DealNumber);
+    return QStringLiteral("ゲーム開始");
 }

@@ -12,7 +12,9 @@
 
 #include "GameRecord.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <optional>
 #include <span>
 
@@ -55,8 +57,24 @@ struct TFigures {
     std::optional<int> ShortestWinSeconds{};
     std::optional<int> FewestWinMoves{};
     int WinsWithoutHelp = 0; // won with no undo and no hint
+    // Today's deals, by the local day a game of today's deal was started on:
+    // a day counts once however many times its deal was played (dealt again
+    // with 「ゲーム開始」 the same day included), and is won if any game of it
+    // was won. The run is the days won one after another up to today, or up
+    // to yesterday while today's deal is not won yet.
+    int TodayDaysPlayed = 0;
+    int TodayDaysWon = 0;
+    int TodayRun = 0;
     friend bool operator==(const TFigures&, const TFigures&) = default;
 };
 
 // The figures of these games, in any order; games without a move do not count.
-TFigures FiguresOf(std::span<const TGameSummary> games);
+// today: the local date the run of today's deals counts up to.
+TFigures FiguresOf(std::span<const TGameSummary> games, const QDate& today = QDate::currentDate());
+
+// How the list of games names the way a game was dealt: 「番号 N」, 「新しいゲーム」,
+// 「ゲーム開始」, 「ゲーム開始（番号 N）」 for a numbered deal dealt again, and
+// 「今日の配り方（2027/01/03）」 for today's deal, with the local date the game
+// was started on (TodaysDealLabel).
+QString DealtLabel(const TGameSummary& game);
+QString TodaysDealLabel(const QDateTime& startedAt);
