@@ -1,0 +1,106 @@
+// How long the review window takes to open on a long game: a game of plain
+// random play (the same on every machine) of 200 steps, and for each of ROUNDS
+// windows the time from the constructor to the window shown and painted once,
+// and the time until every verdict has come. Offscreen unless the caller chose
+// a platform.
+//
+//   usage: review_open [rounds] [steps]     default 20, 200
+#include "ReviewWindow.h"
+
+#include "DealtTable.h"
+#include "TovrelApp.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// Each step a top card of the tableau put on a pile that takes it, chosen by
+// a generator of the program's own; the first numbered deal that lasts.
+TReviewGame LongGame(int steps, std::int64_t& deal)
+{
+    std::uint64_t state = 12345;
+    const auto below = [&](int n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (deal = 1;; ++deal) {
+        TReviewGame game{NumberedOrder(deal), {}};
+        TDealtTable dealt(game.Order);
+        TTable& table = dealt.Table;
+        while (static_cast<int>(game.Moves.size()) < steps) {
+            std::vector<TTableMove> legal;
+            for (int p = 1; p <= 8; ++p) {
+                if (table.PileCount(p) == 0)
+                    continue;
+                const int s = table.PileCards(p, table.PileCount(p));
+                for (int q = 1; q <= 20; ++q)
+                    if (q != p && table.CanPut(q, s))
+                        legal.push_back({TTableMove::TKind::Card, s, q, false});
+            }
+            if (legal.empty())
+                break;
+            const TTableMove move = legal[static_cast<std::size_t>(below(static_cast<int>(legal.size())))];
+            if (table.ReplayStep(move))
+                game.Moves.push_back(move);
+        }
+        if (static_cast<int>(game.Moves.size()) == steps)
+            return game;
+    }
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    TApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
+    std::int64_t deal = 0;
+    const TReviewGame game = LongGame(steps, deal);
+
+    std::vector<double> open, verdicts;
+    for (int r = 0; r < rounds; ++r) {
+        const TClock::time_point start = TClock::now();
+        TReviewWindow window(game, {});
+        window.show();
+        window.repaint(); // painted through once, the picture with it
+        open.push_back(MsSince(start));
+        while (!window.Reviewed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        verdicts.push_back(MsSince(start));
+    }
+    std::printf("| review of deal %lld, %d steps, %d windows | median | largest |\n", static_cast<long long>(deal),
+                steps, rounds);
+    std::printf("|---|---|---|\n");
+    std::printf("| open: constructor to shown and painted (ms) | %.1f | %.1f |\n", Median(open),
+                *std::max_element(open.begin(), open.end()));
+    std::printf("| every verdict in, from the constructor (ms) | %.1f | %.1f |\n", Median(verdicts),
+                *std::max_element(verdicts.begin(), verdicts.end()));
+    return 0;
+}
