@@ -5,8 +5,11 @@
 // a platform.
 //
 //   usage: review_open [rounds] [steps]     default 20, 200
+//          review_open --picture FILE       the README's picture instead: deal
+//                                           19 played to its 14th step, reviewed
 #include "ReviewWindow.h"
 
+#include "CardSheets.h"
 #include "DealtTable.h"
 #include "TovrelApp.h"
 
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,6 +67,39 @@ TReviewGame LongGame(int steps, std::int64_t& deal)
     }
 }
 
+// Deal 19 as the coach's tests play it, through the table's keys: 「8」「3」
+// takes the top card of pile 8 to pile 3, 「5」 Enter sends pile 5's to the dial.
+int Picture(const char* file)
+{
+    TReviewGame game{NumberedOrder(19), {}};
+    TDealtTable dealt(game.Order);
+    TTable& table = dealt.Table;
+    for (const char* c : {"83", "37", "73", "51", "37", "5c", "73", "5c", "75", "35", "53", "35", "53", "35"}) {
+        table.KeyPile(c[0] - '0');
+        if (c[1] == 'c')
+            table.KeyClock();
+        else
+            table.KeyPile(c[1] - '0');
+    }
+    for (int i = 1; i <= table.HistoryLength(); ++i)
+        game.Moves.push_back(table.StepMove(i));
+    TReviewWindow window(game, {});
+    window.show();
+    // The offscreen screen is small: the window as it asks to be.
+    window.resize(window.sizeHint());
+    while (!window.Reviewed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double scale = window.findChild<TReviewTable*>()->Scale();
+    (void)WaitForSheet(scale);
+    QCoreApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(file), "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", file);
+        return 1;
+    }
+    std::printf("wrote %s\n", file);
+    return 0;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -79,6 +116,8 @@ int main(int argc, char** argv)
     const QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     TApplication app(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--picture")
+        return Picture(argv[2]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
     std::int64_t deal = 0;
