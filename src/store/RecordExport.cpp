@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -116,7 +118,10 @@ public:
 class TShape
 {
 public:
-    explicit TShape(const QByteArray& bytes) : Data(bytes.constData()), End(bytes.constData() + bytes.size())
+    // passed: told, now and then, how far the reading has come; nothing
+    // before that is looked at again.
+    TShape(const QByteArray& bytes, std::function<void(qsizetype)> passed)
+        : Data(bytes.constData()), End(bytes.constData() + bytes.size()), Passed(std::move(passed))
     {
         Whole = Read();
     }
@@ -179,6 +184,7 @@ private:
             if (!Any())
                 return false;
             Games.emplace_back(at, At - at);
+            Passed(At);
             Skip();
             if (Take(']'))
                 return true;
@@ -261,6 +267,7 @@ private:
     }
     const char* Data;
     const char* End;
+    std::function<void(qsizetype)> Passed;
     qsizetype At = 0;
 };
 
@@ -337,11 +344,26 @@ TSourceFault ReadExportFile(const QString& path, const std::function<void(TSourc
     uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
     const QByteArray bytes =
         mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : file.readAll();
+    // The pages of the file read so far are handed back as the reading goes
+    // on (they stay in the system's cache): a large export is never resident
+    // whole, in the reading for its shape nor after.
+    const qsizetype page = ::sysconf(_SC_PAGESIZE);
+    qsizetype released = 0;
+    const auto release = [&](qsizetype upTo) {
+        if (!mapped || upTo / page * page <= released)
+            return;
+        const qsizetype end = upTo / page * page;
+        ::madvise(mapped + released, static_cast<std::size_t>(end - released), MADV_DONTNEED);
+        released = end;
+    };
     // What does not even begin as a JSON object is no export at all.
     if (!QByteArrayView(bytes).trimmed().startsWith('{') &&
         !QByteArrayView(bytes).sliced(std::min<qsizetype>(3, bytes.size())).trimmed().startsWith('{'))
         return TSourceFault::NotARecord;
-    const TShape shape(bytes);
+    const TShape shape(bytes, [&](qsizetype at) {
+        if (at - released > 16 * 1024 * 1024)
+            release(at);
+    });
     if (!shape.Whole || !shape.FormatValue || shape.FormatValue->toString() != record_export::Format)
         return shape.Whole ? TSourceFault::NotARecord : TSourceFault::Damaged;
     const double version = shape.VersionValue ? shape.VersionValue->toDouble(0) : 0;
@@ -349,8 +371,13 @@ TSourceFault ReadExportFile(const QString& path, const std::function<void(TSourc
         return TSourceFault::Damaged;
     if (version > record_export::FormatVersion)
         return TSourceFault::Newer;
+    released = 0;
+    if (mapped)
+        ::madvise(mapped, static_cast<std::size_t>(size), MADV_DONTNEED);
     int place = 0;
     for (const auto& [at, length] : shape.Games) {
+        if (at - released > 16 * 1024 * 1024)
+            release(at);
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + at, length));
         TSourceGame game;
         game.Place = ++place;
