@@ -17,6 +17,12 @@
 #include "TovrelU.h"
 #include "window_test_support.h"
 
+#include "Coach.h"
+#include "Deals.h"
+#include <QAbstractButton>
+#include <QDate>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -478,6 +484,183 @@ TEST_F(Deal, AGameFromTheStatisticsIsDealtAgainAsANewGame)
     EXPECT_EQ(start.DealNumber, std::nullopt);
     EXPECT_EQ(start.Deck, shuffled);
     EXPECT_EQ(boxes.Answered(), 2) << "the give-ups' messages, and no other";
+}
+
+TEST_F(Deal, TodaysDealIsTheDaysNumberedDealAndDrawsNothingFromTheGamesChance)
+{
+    const std::uint32_t seed = Seam().Random().Seed;
+    const QDate today = QDate::currentDate();
+    const deals::TTodaysDeal expected = deals::TodaysDeal(today.year(), today.month(), today.day());
+    Key(Qt::Key_T, Qt::ControlModifier);
+    ExpectDealtFrom(NumberedOrder(expected.Number));
+    EXPECT_EQ(Seam().Random().Seed, seed);
+    EXPECT_EQ(Seam().DeckNumber(), expected.Number);
+    const TGameRecord game = RecordedGame();
+    EXPECT_EQ(game.Dealt, TDealt::Today);
+    EXPECT_EQ(game.DealNumber, expected.Number);
+    // 「ゲーム開始」 afterwards deals it again, as for any deal.
+    PlayHintedMove();
+    Seam().StartAction()->trigger();
+    ExpectDealtFrom(NumberedOrder(expected.Number));
+    EXPECT_EQ(RecordedGame().DealNumber, expected.Number);
+}
+
+TEST_F(Deal, AWinnableDealComesFromAGeneratorOfItsOwnAndTheSolverWinsIt)
+{
+    const std::uint32_t seed = Seam().Random().Seed;
+    Seam().WinnableState() = 17;
+    std::uint64_t state = 17;
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        const std::int64_t number = deals::WinnableDeal(state);
+        Key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        ExpectDealtFrom(NumberedOrder(number));
+        EXPECT_EQ(Seam().DeckNumber(), number);
+        const TGameRecord recorded = RecordedGame();
+        EXPECT_EQ(recorded.Dealt, TDealt::Number) << "recorded with its number";
+        EXPECT_EQ(recorded.DealNumber, number);
+        EXPECT_EQ(Solve(DealtPosition(NumberedOrder(number))).Verdict, TVerdict::Won);
+    }
+    EXPECT_EQ(Seam().WinnableState(), state);
+    EXPECT_EQ(Seam().Random().Seed, seed) << "the game's own source of chance is left alone";
+}
+
+// --- the coach -------------------------------------------------------------------
+
+namespace
+{
+// Answers the next box that opens by the button of this caption, noting its
+// text and its buttons' captions.
+struct TChoice {
+    std::string Text;
+    std::vector<std::string> Buttons;
+};
+TChoice ChooseInNextBox(const std::function<void()>& open, const QString& caption)
+{
+    TChoice seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll.stop();
+        seen.Text = Text(box->text());
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen.Buttons.push_back(Text(button->text()));
+            if (button->text() == caption)
+                chosen = button;
+        }
+        if (chosen == nullptr)
+            chosen = box->buttons().value(0);
+        QTimer::singleShot(0, chosen, &QAbstractButton::click);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
+}
+} // namespace
+
+TEST_F(Deal, TheCoachSaysWhereTheGameWasLostAndTakesItBackToBeforeThatStep)
+{
+    struct TCase {
+        qint64 Number;
+        std::vector<Qt::Key> Keys; // played before asking
+        std::string Said;
+    };
+    // Deal 29: the six's top card onto the four loses it (a first lost step
+    // the solver's own tests and the coach's brute force agree on); deal 85
+    // cannot be won from the deal; deal 29 untouched can.
+    const std::vector<TCase> cases = {
+        {29, {}, "まだ揃えられます。"},
+        {85, {}, "この配り方は、配ったときから揃えられません。"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Number);
+        Form->DealNumber(c.Number);
+        const TChoice seen = ChooseInNextBox([&] { Seam().LostStepAction()->trigger(); }, QStringLiteral("OK"));
+        EXPECT_EQ(seen.Text, c.Said);
+        EXPECT_EQ(seen.Buttons.size(), 1u);
+    }
+
+    Form->DealNumber(29);
+    const TState dealt = Table().State();
+    Key(Qt::Key_6);
+    Key(Qt::Key_4);
+    ASSERT_EQ(Table().HistoryPosition(), 1);
+    const TState after = Table().State();
+    // Closed, the table stays as it is.
+    TChoice seen = ChooseInNextBox([&] { Seam().LostStepAction()->trigger(); }, QStringLiteral("閉じる"));
+    EXPECT_EQ(seen.Text, "1手目（ハートの6を4番目の山へ）で揃わなくなりました。");
+    EXPECT_EQ(seen.Buttons, (std::vector<std::string>{"その手の前に戻す", "閉じる"}));
+    EXPECT_EQ(Table().State(), after);
+    // Taken back: the table as before the step, as undo leaves it, and redo
+    // brings the step back.
+    seen = ChooseInNextBox([&] { Seam().LostStepAction()->trigger(); }, QStringLiteral("その手の前に戻す"));
+    EXPECT_EQ(Table().HistoryPosition(), 0);
+    EXPECT_EQ(Table().State(), dealt);
+    EXPECT_TRUE(Table().CanRedo());
+    const TGameRecord recorded = RecordedGame();
+    EXPECT_EQ(recorded.Position, 0) << "the record stands where the table does";
+    EXPECT_TRUE(recorded.UndoUsed) << "going back counts as taking moves back";
+    Seam().RedoAction()->trigger();
+    EXPECT_EQ(Table().State(), after);
+}
+
+TEST_F(Deal, TheDemonstrationPlaysTheSolversLineToTheWinAndIsRecordedAsTheDemonstrations)
+{
+    Seam().DemoTimer().setInterval(0);
+    Form->DealNumber(13);
+    const TDemonstration line = Demonstration(PositionOf(Table(), *Seam().Deck()));
+    ASSERT_EQ(line.Verdict, TVerdict::Won);
+    TBoxWatch boxes(Form->PanelTime);
+    Seam().DemonstrateAction()->trigger();
+    for (int wait = 0; wait < 2000 && Table().Playing(); ++wait)
+        QTest::qWait(5);
+    ASSERT_FALSE(Table().Playing()) << "the line ends the game";
+    ASSERT_EQ(boxes.Answered(), 1);
+    EXPECT_NE(boxes.Seen[0].Text.find("おめでとう"), std::string::npos) << "it ends on screen as a win does";
+    EXPECT_EQ(boxes.Seen[0].PanelColour, clFuchsia);
+    TStore store(RecordPath());
+    const std::optional<std::vector<TGameSummary>> games = store.Games();
+    ASSERT_TRUE(games && !games->empty());
+    const TGameRecord game = store.Load(games->front().Id).value_or(TGameRecord{});
+    EXPECT_EQ(game.Result, TResult::Demonstrated);
+    EXPECT_EQ(game.Position, static_cast<int>(line.Line.size())) << "every move of the line is a step of the record";
+}
+
+TEST_F(Deal, AKeyStopsTheDemonstrationWhereItIsAndPlayGoesOn)
+{
+    Seam().DemoTimer().setInterval(20);
+    Form->DealNumber(13);
+    Seam().DemonstrateAction()->trigger();
+    for (int wait = 0; wait < 400 && Table().HistoryPosition() < 2; ++wait)
+        QTest::qWait(5);
+    ASSERT_GE(Table().HistoryPosition(), 2);
+    Key(Qt::Key_Space);
+    const int stopped = Table().HistoryPosition();
+    QTest::qWait(100);
+    EXPECT_EQ(Table().HistoryPosition(), stopped) << "no move after the key";
+    EXPECT_TRUE(Table().Playing());
+    const TGameRecord game = RecordedGame();
+    EXPECT_TRUE(game.HintUsed) << "a game the demonstration helped";
+    EXPECT_EQ(game.Result, TResult::NotEnded);
+    // The table plays on: the hint's next move is taken.
+    PlayHintedMove();
+    EXPECT_EQ(Table().HistoryPosition(), stopped + 1);
+}
+
+TEST_F(Deal, FromALostPositionTheDemonstrationSaysSoAndPlaysNothing)
+{
+    Form->DealNumber(85);
+    TBoxWatch boxes;
+    Seam().DemonstrateAction()->trigger();
+    ASSERT_EQ(boxes.Answered(), 1);
+    EXPECT_EQ(boxes.Seen[0].Text, "この局面からはもう揃いません。");
+    EXPECT_EQ(Table().HistoryPosition(), 0);
+    EXPECT_FALSE(Seam().DemoTimer().isActive());
 }
 
 } // namespace

@@ -273,6 +273,11 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
                                                                {"ヒント", true},
                                                                {"中断したゲームを再開", false},
                                                                {"番号を指定して配る…", true},
+                                                               {"今日の配り方", true},
+                                                               {"揃えられる配り方で新しいゲーム", true},
+                                                               {"どこで揃わなくなったか", true},
+                                                               {"お手本を見せる", true},
+                                                               {"このゲームを振り返る", true},
                                                                {"この配り方は揃えられますか", true},
                                                                {"成績…", true},
                                                                {"全画面表示", true}}));
@@ -284,6 +289,11 @@ TEST_F(History, TheTablesMenuOffersUndoRedoAndHintWhereNoCardLies)
                                                                {"ヒント", true},
                                                                {"中断したゲームを再開", false},
                                                                {"番号を指定して配る…", true},
+                                                               {"今日の配り方", true},
+                                                               {"揃えられる配り方で新しいゲーム", true},
+                                                               {"どこで揃わなくなったか", true},
+                                                               {"お手本を見せる", true},
+                                                               {"このゲームを振り返る", true},
                                                                {"この配り方は揃えられますか", true},
                                                                {"成績…", true},
                                                                {"全画面表示", true}}));

@@ -131,6 +131,8 @@ struct TRecordFake {
     QString KeptAt = QStringLiteral("/home/player/.local/share/TovrelP/record.sqlite.cleared-20261215-183000");
     QString Verdict = QStringLiteral("揃えられます");
     int Clears = 0;
+    int Imports = 0;
+    std::optional<QString> ImportSaid{}; // what an import says; nothing: no file chosen
     std::vector<TGameSummary> Played{};
     std::vector<TGameSummary> Judged{};
     std::optional<Qt::CursorShape> CursorWhileJudging{};
@@ -152,6 +154,11 @@ struct TRecordFake {
                     const QCursor* cursor = QApplication::overrideCursor();
                     CursorWhileJudging = cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt;
                     return Verdict;
+                },
+            .Import =
+                [this] {
+                    ++Imports;
+                    return ImportSaid;
                 },
         };
     }
@@ -516,14 +523,15 @@ TEST(StatsWindow, TabGoesFromTheListThroughTheButtonsEachNamed)
     EXPECT_FALSE(Accessible(&list, QAccessible::Name).isEmpty());
 
     std::vector<std::string> visited;
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < 7; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         visited.push_back(Text(Accessible(focus, QAccessible::Name)));
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"成績のグラフ", "この配り方で遊ぶ", "この配り方は揃えられますか",
-                                                 "成績を消去", "閉じる", Text(Accessible(&list, QAccessible::Name))}));
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"成績のグラフ", "この配り方で遊ぶ", "この配り方は揃えられますか", "成績を消去",
+                                        "取り込む…", "閉じる", Text(Accessible(&list, QAccessible::Name))}));
 }
 
 // The picture beside the list shows the games the window read, and reads
@@ -617,3 +625,27 @@ TEST(StatsWindow, TextsFitAtTwiceTheFontAndTenGamesShow)
 }
 
 } // namespace
+
+TEST(StatsWindow, ImportingSaysWhatItDidAndReadsTheRecordAgain)
+{
+    TRecordFake record{.Games = SevenGames()};
+    TStatsWindow window(record.Access());
+    Open(window);
+    // No file chosen: nothing is said, nothing read again.
+    Button(window, QStringLiteral("取り込む…"))->click();
+    EXPECT_EQ(record.Imports, 1);
+    // A file taken: the window reads the record again and says what was done.
+    record.ImportSaid = QStringLiteral("3ゲームを加え、2ゲームは既にあり、1ゲームは取り込めませんでした。");
+    std::vector<TGameSummary> more = SevenGames();
+    TGameSummary added = more.front();
+    added.Id = 99;
+    more.push_back(added);
+    record.Games = more;
+    Button(window, QStringLiteral("取り込む…"))->click();
+    EXPECT_EQ(record.Imports, 2);
+    EXPECT_EQ(ListOf(window).topLevelItemCount(), static_cast<int>(more.size()));
+    const QList<QLabel*> said = window.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const QLabel* label) {
+        return label->isVisible() && label->text() == *record.ImportSaid;
+    })) << "the sentence shows in the window";
+}

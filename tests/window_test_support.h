@@ -7,6 +7,7 @@
 
 #include "DealDialog.h"
 #include "HintFrame.h"
+#include "ReviewWindow.h"
 #include "StatsWindow.h"
 #include "Table.h"
 #include "TovrelU.h"
@@ -69,6 +70,16 @@ struct TFormSeam {
     QAction* DealAction() const { return Form.ActionDeal; }
     QAction* StatsAction() const { return Form.ActionStats; }
     QAction* JudgeAction() const { return Form.ActionJudge; }
+    // The winnable deals' own generator.
+    std::uint64_t& WinnableState() const { return Form.WinnableState; }
+    QAction* TodayAction() const { return Form.ActionToday; }
+    QAction* LostStepAction() const { return Form.ActionLostStep; }
+    QAction* ReviewAction() const { return Form.ActionReview; }
+    TReviewWindow* ReviewWindow() const { return Form.Review; }
+    QAction* DemonstrateAction() const { return Form.ActionDemonstrate; }
+    // The pace of the demonstration's moves.
+    QTimer& DemoTimer() const { return Form.DemoTimer; }
+    QAction* WinnableAction() const { return Form.ActionWinnable; }
     // The number of the deck as it lies, when it lies as a numbered deal.
     std::optional<qint64> DeckNumber() const { return Form.DeckNumber; }
     TDealDialog* DealDialog() const { return Form.DealDialog; }

@@ -36,7 +36,9 @@ using TDeckOrder = std::array<std::uint8_t, record::Slots>;
 enum class TDealt : int { Start = 0, New = 1, Number = 2, Today = 3 };
 constexpr int LastDealt = static_cast<int>(TDealt::Today);
 
-enum class TResult : int { NotEnded = 0, Won = 1, GivenUp = 2 };
+// Demonstrated: the dial was completed by the solver's demonstration 「お手本」,
+// which counts as the game not won.
+enum class TResult : int { NotEnded = 0, Won = 1, GivenUp = 2, Demonstrated = 3 };
 
 // One step of a game's history, the same step that undo takes back: a card put
 // on a pile, or the sweep of the auto button (whose slot and pile are 0).

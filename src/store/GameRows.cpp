@@ -74,7 +74,7 @@ game_rows::TGameRow game_rows::ReadGame(const QSqlQuery& q, bool withUid)
     g.EndedAt = c.Time(5, true);
     g.Seconds = c.Count(6, record::MostCount);
     g.Moves = c.Count(7, record::MostCount);
-    g.Result = static_cast<TResult>(c.Int(8, 0, 2));
+    g.Result = static_cast<TResult>(c.Int(8, 0, static_cast<int>(TResult::Demonstrated)));
     g.AutoPlay = c.Flag(9);
     g.Position = c.Count(10, record::MostSteps);
     g.UndoUsed = c.Flag(11);

@@ -29,7 +29,8 @@ constexpr TWord DealtWords[] = {{static_cast<int>(TDealt::Start), "start"},
                                 {static_cast<int>(TDealt::Today), "today"}};
 constexpr TWord ResultWords[] = {{static_cast<int>(TResult::NotEnded), "not-ended"},
                                  {static_cast<int>(TResult::Won), "won"},
-                                 {static_cast<int>(TResult::GivenUp), "given-up"}};
+                                 {static_cast<int>(TResult::GivenUp), "given-up"},
+                                 {static_cast<int>(TResult::Demonstrated), "demonstrated"}};
 
 template <std::size_t N> QString WordOf(const TWord (&words)[N], int value)
 {
@@ -529,10 +530,11 @@ QByteArray record_export::CsvRow(const TGameRecord& g)
 {
     // How the game stands, as the statistics count it: not ended and no
     // longer to be resumed is abandoned, a loss.
-    const QString result = g.Result == TResult::Won       ? QStringLiteral("won")
-                           : g.Result == TResult::GivenUp ? QStringLiteral("given-up")
-                           : g.Offered                    ? QStringLiteral("open")
-                                                          : QStringLiteral("abandoned");
+    const QString result = g.Result == TResult::Won            ? QStringLiteral("won")
+                           : g.Result == TResult::GivenUp      ? QStringLiteral("given-up")
+                           : g.Result == TResult::Demonstrated ? QStringLiteral("demonstrated")
+                           : g.Offered                         ? QStringLiteral("open")
+                                                               : QStringLiteral("abandoned");
     const QStringList fields{
         g.Uid,
         OffsetTime(g.StartedAt, false),

@@ -10,6 +10,7 @@ TOutcome OutcomeOf(const TGameSummary& game)
     case TResult::Won:
         return TOutcome::Won;
     case TResult::GivenUp:
+    case TResult::Demonstrated: // the solver's win is not the player's: as a give-up
         return TOutcome::Lost;
     case TResult::NotEnded:
         break;

@@ -139,10 +139,9 @@ bool TStore::MarkHintUsed(qint64 id)
     return Update(QStringLiteral("UPDATE game SET hint_used = 1 WHERE id = ? AND result = 0"), {id});
 }
 
-bool TStore::EndGame(qint64 id, bool won, int seconds, const QDateTime& endedAt)
+bool TStore::EndGame(qint64 id, TResult result, int seconds, const QDateTime& endedAt)
 {
-    const TResult result = won ? TResult::Won : TResult::GivenUp;
-    return IsCount(seconds) && endedAt.isValid() &&
+    return result != TResult::NotEnded && IsCount(seconds) && endedAt.isValid() &&
            Update(QStringLiteral("UPDATE game SET result = ?, seconds = ?, ended_at = ?, offered = 0, ") + LetGo +
                       QStringLiteral(" WHERE id = ? AND result = 0"),
                   {static_cast<int>(result), seconds, TimeText(endedAt), id});

@@ -104,7 +104,12 @@ public:
     bool SetAuto(qint64 id, bool on);
     bool SetSeconds(qint64 id, int seconds);
     bool MarkHintUsed(qint64 id);
-    bool EndGame(qint64 id, bool won, int seconds, const QDateTime& endedAt);
+    bool EndGame(qint64 id, TResult result, int seconds, const QDateTime& endedAt);
+    // Won, or given up.
+    bool EndGame(qint64 id, bool won, int seconds, const QDateTime& endedAt)
+    {
+        return EndGame(id, won ? TResult::Won : TResult::GivenUp, seconds, endedAt);
+    }
 
     // The player starts another game instead of resuming: every unfinished
     // game no running program plays, which a resume would have offered, stays

@@ -161,7 +161,9 @@ void TGameRecorder::HintAsked()
 
 void TGameRecorder::GameEnded(bool won)
 {
-    if (Current && !Store.EndGame(*Current, won, Seconds(), QDateTime::currentDateTimeUtc()))
+    const TResult result = ByDemonstration ? TResult::Demonstrated : won ? TResult::Won : TResult::GivenUp;
+    ByDemonstration = false;
+    if (Current && !Store.EndGame(*Current, result, Seconds(), QDateTime::currentDateTimeUtc()))
         Lost();
     Current.reset();
     Flush();

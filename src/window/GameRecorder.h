@@ -65,6 +65,9 @@ public:
     void HintAsked();
     // Before the end message shows.
     void GameEnded(bool won);
+    // The game about to end was finished by the solver's demonstration: its
+    // end is recorded as that, whatever the table says of it.
+    void Demonstrated() { ByDemonstration = true; }
     // The program ends: the time shown is kept, and an unfinished game stays
     // there to be resumed.
     void Quit();
@@ -122,4 +125,5 @@ private:
     TSeconds Seconds;
     TTell Tell;
     std::optional<qint64> Current; // the game on the table, while it is recorded
+    bool ByDemonstration = false;  // its end comes from the demonstration
 };

@@ -128,7 +128,7 @@ QString CaptionOf(TKind kind)
 
 // The kinds the legend shows, in its first row. 「お手本」 joins them as
 // TKind::Demonstrated once the record keeps such games.
-constexpr std::array LegendKinds = {TKind::Won, TKind::GivenUp, TKind::Lost};
+constexpr std::array LegendKinds = {TKind::Won, TKind::GivenUp, TKind::Lost, TKind::Demonstrated};
 // The lines, in its second row: over how many games each gives the share.
 constexpr std::array LegendLines = {RecentFew, RecentMany};
 
@@ -305,6 +305,8 @@ std::optional<TGamesChart::TKind> TGamesChart::KindOf(const TGameSummary& game)
         break;
     }
     // Lost either way: given up, or left where it can no longer be taken up.
+    if (game.Result == TResult::Demonstrated)
+        return TKind::Demonstrated;
     return game.Result == TResult::GivenUp ? TKind::GivenUp : TKind::Lost;
 }
 

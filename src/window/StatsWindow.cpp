@@ -54,23 +54,6 @@ QString ShareText(double share)
     return QString::number(tenths / 10.0, 'f', whole ? 0 : 1) + QLatin1Char('%');
 }
 
-QString DealtText(const TGameSummary& game)
-{
-    switch (game.Dealt) {
-    case TDealt::Number:
-        return QStringLiteral("番号 %1").arg(game.DealNumber.value_or(0));
-    case TDealt::New:
-        return QStringLiteral("新しいゲーム");
-    case TDealt::Start:
-        break;
-    }
-    // 「ゲーム開始」 deals the deck as it lies: a numbered deal, if the deck
-    // lay as one.
-    if (game.DealNumber)
-        return QStringLiteral("ゲーム開始（番号 %1）").arg(*game.DealNumber);
-    return QStringLiteral("ゲーム開始");
-}
-
 QString ResultText(const TGameSummary& game)
 {
     switch (OutcomeOf(game)) {
@@ -83,6 +66,8 @@ QString ResultText(const TGameSummary& game)
     }
     // Lost either way: given up, or left unfinished where it can no longer be
     // taken up again.
+    if (game.Result == TResult::Demonstrated)
+        return QStringLiteral("お手本");
     return game.Result == TResult::GivenUp ? QStringLiteral("ギブアップ") : QStringLiteral("負け");
 }
 
@@ -188,6 +173,9 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     PlayButton = new QPushButton(QStringLiteral("この配り方で遊ぶ"), this);
     JudgeButton = new QPushButton(QStringLiteral("この配り方は揃えられますか"), this);
     ClearButton = new QPushButton(QStringLiteral("成績を消去"), this);
+    ImportButton = new QPushButton(QStringLiteral("取り込む…"), this);
+    ImportButton->setToolTip(QStringLiteral("ほかのコンピューターの記録や書き出したファイルからゲームを取り込む"));
+    ImportButton->setVisible(static_cast<bool>(Access.Import));
     auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
     // Enter plays the selected game's deal, wherever the focus is but on
     // another button.
@@ -195,13 +183,22 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     connect(PlayButton, &QPushButton::clicked, this, &TStatsWindow::PlayAgain);
     connect(JudgeButton, &QPushButton::clicked, this, &TStatsWindow::Judge);
     connect(ClearButton, &QPushButton::clicked, this, &TStatsWindow::AskToClear);
+    connect(ImportButton, &QPushButton::clicked, this, &TStatsWindow::Import);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PlayButton);
-    buttons->addWidget(JudgeButton);
-    buttons->addWidget(ClearButton);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
+    // What can be done with the selected game on one row, with the record as
+    // a whole on the next: the window stays narrow enough for a small screen.
+    auto* gameButtons = new QHBoxLayout;
+    gameButtons->addWidget(PlayButton);
+    gameButtons->addWidget(JudgeButton);
+    gameButtons->addStretch();
+    auto* recordButtons = new QHBoxLayout;
+    recordButtons->addWidget(ClearButton);
+    recordButtons->addWidget(ImportButton);
+    recordButtons->addStretch();
+    recordButtons->addWidget(closeButton);
+    auto* buttons = new QVBoxLayout;
+    buttons->addLayout(gameButtons);
+    buttons->addLayout(recordButtons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(figures);
@@ -215,10 +212,22 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     setTabOrder(Chart, PlayButton);
     setTabOrder(PlayButton, JudgeButton);
     setTabOrder(JudgeButton, ClearButton);
-    setTabOrder(ClearButton, closeButton);
+    setTabOrder(ClearButton, ImportButton);
+    setTabOrder(ImportButton, closeButton);
     List->setFocus();
 
     Refresh();
+}
+
+void TStatsWindow::Import()
+{
+    if (!Access.Import)
+        return;
+    const std::optional<QString> said = Access.Import();
+    if (!said)
+        return;
+    Refresh();
+    ShowVerdict(*said);
 }
 
 void TStatsWindow::Refresh()
@@ -244,6 +253,9 @@ void TStatsWindow::ShowFigures(const std::optional<TFigures>& figures)
     ShowFigure(CurrentStreak, count(&TFigures::CurrentStreak));
     ShowFigure(LongestStreak, count(&TFigures::LongestStreak));
     ShowFigure(WithoutHelp, count(&TFigures::WinsWithoutHelp));
+    ShowFigure(TodayPlayed, count(&TFigures::TodayDaysPlayed));
+    ShowFigure(TodayWon, count(&TFigures::TodayDaysWon));
+    ShowFigure(TodayRun, count(&TFigures::TodayRun));
     ShowFigure(Share, figures && figures->Share ? ShareText(*figures->Share) : NoneText());
     ShowFigure(ShortestWin,
                figures && figures->ShortestWinSeconds ? TimeText(*figures->ShortestWinSeconds) : NoneText());
@@ -263,7 +275,10 @@ QString TStatsWindow::CaptionOf(TFigure figure)
                                                                           u"最長の連勝",
                                                                           u"最短の勝ちタイム",
                                                                           u"最少手数での勝ち",
-                                                                          u"戻す・ヒントなしの勝ち"};
+                                                                          u"戻す・ヒントなしの勝ち",
+                                                                          u"今日の配り方を遊んだ日",
+                                                                          u"今日の配り方で勝った日",
+                                                                          u"今日の配り方の連勝日数"};
     return QString::fromUtf16(Captions[figure]);
 }
 
@@ -285,7 +300,7 @@ void TStatsWindow::ShowGames()
     for (const TGameSummary& game : Games) {
         auto* row = new QTreeWidgetItem;
         row->setText(Started, game.StartedAt.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")));
-        row->setText(Dealt, DealtText(game));
+        row->setText(Dealt, DealtLabel(game));
         row->setText(Result, ResultText(game));
         row->setText(Time, TimeText(game.Seconds));
         row->setText(Moves, QString::number(game.Moves));

@@ -39,6 +39,9 @@ public:
         // What the solver says of this game's deal: from its start, and from
         // where the table stands when it is the game being played.
         std::function<QString(const TGameSummary&)> Judge;
+        // Merges another machine's record or export, chosen by the player:
+        // what it did in words, or nothing when the player chose no file.
+        std::function<std::optional<QString>()> Import;
     };
 
     TStatsWindow(TAccess access, QWidget* parent = nullptr);
@@ -60,6 +63,11 @@ private:
         ShortestWin,
         FewestMoves,
         WithoutHelp,
+        // Today's deals: the days one was played, the days it was won, and
+        // the run of days won up to today.
+        TodayPlayed,
+        TodayWon,
+        TodayRun,
         FigureCount
     };
 
@@ -75,6 +83,8 @@ private:
     void ShowVerdict(const QString& text);
     // Asks first; the record is cleared only once the player agrees.
     void AskToClear();
+    // 「取り込む…」: another machine's games merged in, the figures read again.
+    void Import();
     void Clear();
 
     TAccess Access;
@@ -88,4 +98,5 @@ private:
     QPushButton* PlayButton = nullptr;
     QPushButton* JudgeButton = nullptr;
     QPushButton* ClearButton = nullptr;
+    QPushButton* ImportButton = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -281,6 +282,17 @@ void TTableScreen::ShowBox(QMessageBox::Icon icon, const QString& text)
     // The program's title, one OK button, and the middle of the screen.
     TCentredBox box(icon, ApplicationTitle(QCoreApplication::applicationFilePath()), text, QMessageBox::Ok);
     box.exec();
+}
+
+bool TTableScreen::Ask(const QString& text, const QString& take, const QString& leave)
+{
+    TCentredBox box(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), text);
+    QPushButton* yes = box.addButton(take, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(leave, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void TTableScreen::StepMade(int n)

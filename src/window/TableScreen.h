@@ -106,6 +106,9 @@ public:
     // in the game's box without an icon; unlike the game's own messages it
     // ends nothing.
     void Inform(const QString& text);
+    // The same with a choice: true when the player takes the first button
+    // (the default), false for the second or Escape.
+    bool Ask(const QString& text, const QString& take, const QString& leave);
     void DescribePlace(int s, int p, int depth) override;
     void MarkHeld(int s, bool on) override;
     void StepMade(int n) override;

@@ -1,20 +1,27 @@
 #include "TovrelU.h"
 
+#include "Coach.h"
 #include "DealDialog.h"
+#include "Deals.h"
 #include "HintFrame.h"
+#include "ReviewWindow.h"
 #include "Solver.h"
+#include "StoreTexts.h"
 #include "TableMenu.h"
 #include "TableZoom.h"
 #include "TovrelApp.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QWindow>
 
 #include <algorithm>
@@ -151,6 +158,9 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
     KeepPlaceSoon.setInterval(KeepPlaceDelay);
     connect(&KeepPlaceSoon, &QTimer::timeout, this, [this] { RunHandler([this] { KeepPlace(); }); });
 
+    WinnableState = deals::WinnableDealSeed(std::chrono::system_clock::now());
+    DemoTimer.setInterval(DemoPace);
+    connect(&DemoTimer, &QTimer::timeout, this, [this] { RunHandler([this] { DemonstrationStep(); }); });
     SetUpTableMenu();
     SetUpKeys();
     ButtonStart->installEventFilter(this);
@@ -231,6 +241,7 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
         deck.Arrange(IdentitiesOf(resumed->Deck));
     // The order the deal is made from, for the record of a new game.
     const TDeckOrder order = resumed == nullptr ? DeckOrderOf(deck) : resumed->Deck;
+    TableOrder = IdentitiesOf(order);
     DrawTable();
     Table->DealAndPlay();
     if (resumed != nullptr) {
@@ -338,6 +349,13 @@ void TFormClock::DescribeAutoPlay()
 
 bool TFormClock::eventFilter(QObject* watched, QEvent* event)
 {
+    if (Demonstrating() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+                            event->type() == QEvent::MouseButtonDblClick)) {
+        // The player takes over: the key or the click only stops the
+        // demonstration.
+        RunHandler([this] { StopDemonstration(); });
+        return true;
+    }
     if (watched == ButtonStart && event->type() == QEvent::ToolTip) {
         RunHandler([this] { DescribeStartButton(); });
     } else if (watched == MemoRule && event->type() == QEvent::FocusOut) {
@@ -420,6 +438,27 @@ void TFormClock::SetUpTableMenu()
     ActionDeal = Menu->Add(
         QStringLiteral("番号を指定して配る…"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { DealNumberClick(); },
         [this] { return HandEmpty(); });
+    // Deals worth playing: the day's deal, the same for every player on the
+    // same date, and a deal the solver has shown can be won. Both are
+    // numbered deals, chosen without a draw from the game's source of chance.
+    ActionToday = Menu->Add(
+        QStringLiteral("今日の配り方"), {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TodaysDealClick(); },
+        [this] { return HandEmpty(); });
+    ActionWinnable = Menu->Add(
+        QStringLiteral("揃えられる配り方で新しいゲーム"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        [this] { WinnableDealClick(); }, [this] { return HandEmpty(); });
+    // The coach: where the game on the table stopped being winnable, with the
+    // way back to the position before that step.
+    ActionLostStep = Menu->Add(
+        QStringLiteral("どこで揃わなくなったか"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] { LostStepClick(); },
+        [this] { return CanHint(); });
+    // The coach shows the way: the solver's line played out a move at a time.
+    ActionDemonstrate = Menu->Add(
+        QStringLiteral("お手本を見せる"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { DemonstrateClick(); },
+        [this] { return CanHint() || Demonstrating(); });
+    // The review of the game on the table: its steps, the coach's word on each.
+    ActionReview = Menu->Add(
+        QStringLiteral("このゲームを振り返る"), {}, [this] { ReviewTableClick(); }, [this] { return CanHint(); });
     // The solver's word on the game on the table, as the hint asks it.
     ActionJudge = Menu->Add(
         QStringLiteral("この配り方は揃えられますか"), {}, [this] { JudgeClick(); }, [this] { return CanHint(); });
@@ -559,12 +598,198 @@ TStatsWindow::TAccess TFormClock::StatsAccess()
     access.Games = [this] { return Record().Games(); };
     access.Clear = [this] { return Record().Clear(); };
     access.PlayAgain = [this](const TGameSummary& game) { RunHandler([&] { PlayAgain(game); }); };
+    access.Import = [this]() -> std::optional<QString> {
+        std::optional<QString> said;
+        RunHandler([&] { said = ImportGames(); });
+        return said;
+    };
     access.Judge = [this](const TGameSummary& game) {
         QString text;
         RunHandler([&] { text = Judge(game); });
         return text;
     };
     return access;
+}
+
+void TFormClock::LostStepClick()
+{
+    if (!CanHint())
+        return;
+    // The steps done, played again on a table of the coach's own: the table
+    // on screen is not touched while the solver looks.
+    const TLostStep answer = FindLostStep(HistoryOfTable(*Table, *Screen->Deck()));
+    const QString text = QString::fromStdString(LostStepSentence(answer));
+    if (answer.Verdict != TGameVerdict::LostAtStep) {
+        Screen->Inform(text);
+        return;
+    }
+    if (Screen->Ask(text, QStringLiteral("その手の前に戻す"), QStringLiteral("閉じる")))
+        GoBackTo(answer.Step - 1);
+}
+
+void TFormClock::GoBackTo(int position)
+{
+    // As undo takes steps back, all at once: redo brings them again, and the
+    // record counts them taken back (a win after it is a win with help).
+    if (!HandEmpty() || !Table->Playing() || position >= Table->HistoryPosition())
+        return;
+    Screen->Hint().Clear();
+    Table->GoToStep(position);
+    Table->LayOut();
+    Record().HistoryMoved(position);
+}
+
+bool TFormClock::Demonstrating() const
+{
+    return DemoTimer.isActive();
+}
+
+void TFormClock::DemonstrateClick()
+{
+    if (Demonstrating()) {
+        StopDemonstration();
+        return;
+    }
+    if (!CanHint())
+        return;
+    Screen->Hint().Clear();
+    const TDemonstration shown = Demonstration(PositionOf(*Table, *Screen->Deck()));
+    if (shown.Verdict != TVerdict::Won || shown.Line.empty()) {
+        Screen->Inform(shown.Verdict == TVerdict::Lost ? QString::fromUtf8(NoWinLeft)
+                                                       : QStringLiteral("わかりませんでした。"));
+        return;
+    }
+    // The line counts on no sweep between its moves: auto-play rests while it
+    // plays, and comes back as it was.
+    DemoLine = shown.Line;
+    DemoNext = 0;
+    DemoAutoWasOn = Table->AutoMode();
+    Table->SetAutoMode(false);
+    // Any key or click stops it where it is.
+    qApp->installEventFilter(this);
+    DemoTimer.start();
+}
+
+void TFormClock::DemonstrationStep()
+{
+    if (!Table->Playing() || !HandEmpty() || DemoNext >= DemoLine.size()) {
+        StopDemonstration();
+        return;
+    }
+    const TMove move = DemoLine[DemoNext++];
+    const int s = Table->PileCards(move.From, Table->PileCount(move.From));
+    const TPoint from = Table->CardPos(s);
+    // The step is made through the rules, as the record will play it again;
+    // the card then slides there as auto-play's cards do.
+    if (!Table->ReplayStep(TableMoveOf(*Table, move))) {
+        StopDemonstration();
+        return;
+    }
+    Screen->BringToFront(s);
+    Screen->SlideCard(s, from, Table->CardPos(s));
+    Table->LayOut();
+    Record().StepMade(Table->HistoryPosition());
+    if (DemoNext < DemoLine.size())
+        return;
+    // The whole line: the dial is complete, and the game ends as a win shows,
+    // recorded as the demonstration's.
+    DemoTimer.stop();
+    qApp->removeEventFilter(this);
+    Table->SetAutoMode(DemoAutoWasOn);
+    Record().Demonstrated();
+    Table->CheckClear();
+}
+
+void TFormClock::StopDemonstration()
+{
+    if (!Demonstrating())
+        return;
+    DemoTimer.stop();
+    qApp->removeEventFilter(this);
+    Table->SetAutoMode(DemoAutoWasOn);
+    // Play goes on from where it stands; the game had help.
+    if (Table->Playing())
+        Record().HintAsked();
+}
+
+void TFormClock::ReviewTableClick()
+{
+    if (!CanHint())
+        return;
+    TReviewGame game{TableOrder, {}};
+    for (int step = 1; step <= Table->HistoryPosition(); ++step)
+        game.Moves.push_back(Table->StepMove(step));
+    OpenReview(std::move(game), DeckNumber);
+}
+
+void TFormClock::OpenReview(TReviewGame game, std::optional<qint64> number)
+{
+    if (Review)
+        Review->close();
+    TReviewAccess access;
+    access.PlayFrom = [this, number](const TReviewGame& played, int position) {
+        RunHandler([&] { PlayFrom(played, position, number); });
+    };
+    Review = new TReviewWindow(std::move(game), std::move(access), this);
+    Review->setAttribute(Qt::WA_DeleteOnClose);
+    Review->show();
+}
+
+void TFormClock::PlayFrom(const TReviewGame& game, int position, std::optional<qint64> number)
+{
+    if (!HandEmpty())
+        return;
+    // The game's deal dealt again as a game of its own, its steps up to the
+    // position played through the same rules and recorded one by one; a game
+    // begun so has had help.
+    DealOrder(game.Order, number, TDealt::Start);
+    const int steps = std::min(position, static_cast<int>(game.Moves.size()));
+    for (int step = 0; step < steps; ++step) {
+        if (!Table->ReplayStep(game.Moves[static_cast<std::size_t>(step)]))
+            break;
+        Record().StepMade(Table->HistoryPosition());
+    }
+    Table->LayOut();
+    Record().HintAsked();
+}
+
+void TFormClock::TodaysDealClick()
+{
+    if (!HandEmpty())
+        return;
+    const QDate today = QDate::currentDate(); // the player's own calendar
+    const deals::TTodaysDeal deal = deals::TodaysDeal(today.year(), today.month(), today.day());
+    DealOrder(NumberedOrder(deal.Number), deal.Number, TDealt::Today);
+}
+
+void TFormClock::WinnableDealClick()
+{
+    if (!HandEmpty())
+        return;
+    DealNumber(deals::WinnableDeal(WinnableState));
+}
+
+std::optional<QString> TFormClock::ImportGames()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        Stats != nullptr ? static_cast<QWidget*>(Stats) : this, QStringLiteral("取り込む記録"), QString(),
+        QStringLiteral("このゲームの記録 (*.sqlite *.json);;すべてのファイル (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    const TImportReport report = Record().Import(path);
+    // As the command line says it: the count, then each game refused by name.
+    QStringList said;
+    if (report.Fault != record_export::TSourceFault::None && report.Added + report.Skipped == 0 &&
+        report.Refused.empty()) {
+        said << store_texts::NotImported(report.Fault, path);
+    } else {
+        said << store_texts::Imported(report.Added, report.Skipped, static_cast<int>(report.Refused.size()));
+        for (const TRefusedGame& game : report.Refused)
+            said << store_texts::RefusedGame(game.Place, game.StartedAt, game.Read);
+        if (report.Fault != record_export::TSourceFault::None)
+            said << store_texts::NotImported(report.Fault, path);
+    }
+    return said.join(QLatin1Char('\n'));
 }
 
 void TFormClock::PlayAgain(const TGameSummary& game)

@@ -14,6 +14,7 @@
 #include "GameRecorder.h"
 #include "PaceReport.h"
 #include "RandomBelow.h"
+#include "Solver.h"
 #include "StatsWindow.h"
 #include "Table.h"
 #include "TableScreen.h"
@@ -31,6 +32,8 @@
 
 class QAction;
 class TDealDialog;
+class TReviewWindow;
+struct TReviewGame;
 class TTableMenu;
 
 // The spot painted where each pile stands; a card on it covers it completely.
@@ -150,6 +153,40 @@ private:
     // The solver's word on a game of the record: on its deal, and, for the
     // game on the table, on where it stands too.
     QString Judge(const TGameSummary& game);
+    // 「取り込む…」 in the statistics window: a file the player chooses merged
+    // into the record; what was done, in words, or nothing when none was chosen.
+    std::optional<QString> ImportGames();
+    // Ctrl+T, and the menu's 「今日の配り方」: the day's deal on the player's
+    // calendar. Ctrl+Shift+N, and 「揃えられる配り方で新しいゲーム」: a deal the
+    // solver has shown can be won, drawn from a generator of its own.
+    void TodaysDealClick();
+    // Ctrl+L, and the menu's 「どこで揃わなくなったか」: the coach's answer in a
+    // box; where a step lost a winnable game, 「その手の前に戻す」 takes the
+    // table back to the position before it.
+    void LostStepClick();
+    void GoBackTo(int position);
+    // The menu's 「このゲームを振り返る」, and 「振り返る」 in the statistics
+    // window: the review window for a game, one at a time; from it
+    // 「この局面から遊ぶ」 deals the game again and plays it up to the step chosen.
+    void ReviewTableClick();
+    void OpenReview(TReviewGame game, std::optional<qint64> number);
+    void PlayFrom(const TReviewGame& game, int position, std::optional<qint64> number);
+    QPointer<TReviewWindow> Review;
+    // The deck's order before the deal of the game on the table.
+    std::array<TIdentity, SlotCount> TableOrder{};
+    // Ctrl+M, and the menu's 「お手本を見せる」: the solver's line from the
+    // table as it stands, a move at a time at a pace a player can follow; any
+    // key or click, or the entry again, stops it there.
+    void DemonstrateClick();
+    bool Demonstrating() const;
+    void DemonstrationStep();
+    void StopDemonstration();
+    static constexpr int DemoPace = 700; // milliseconds from one move to the next
+    QTimer DemoTimer;
+    std::vector<TMove> DemoLine;
+    std::size_t DemoNext = 0;
+    bool DemoAutoWasOn = false;
+    void WinnableDealClick();
     // The deck takes order, which is the deal number's when there is one, and
     // is dealt as dealt says: a new game, which draws nothing from the game's
     // source of chance.
@@ -221,6 +258,14 @@ private:
     QAction* ActionStats = nullptr;
     QAction* ActionJudge = nullptr;
     QAction* ActionFullScreen = nullptr;
+    QAction* ActionToday = nullptr;
+    QAction* ActionLostStep = nullptr;
+    QAction* ActionReview = nullptr;
+    QAction* ActionDemonstrate = nullptr;
+    QAction* ActionWinnable = nullptr;
+    // The winnable deals' own generator, from the moment the program started:
+    // never the game's source of chance.
+    std::uint64_t WinnableState = 0;
     std::unique_ptr<TGameRecorder> Recorder;
 
     // The number of the deck as it lies, when it lies as a numbered deal: dealt
