@@ -663,4 +663,31 @@ TEST_F(Deal, FromALostPositionTheDemonstrationSaysSoAndPlaysNothing)
     EXPECT_FALSE(Seam().DemoTimer().isActive());
 }
 
+TEST_F(Deal, TheReviewOfTheGameOnTheTablePlaysOnFromTheStepChosenAsAGameOfItsOwn)
+{
+    Form->DealNumber(29);
+    Key(Qt::Key_6);
+    Key(Qt::Key_4);
+    const TState after = Table().State();
+    const std::optional<qint64> first = Seam().RecordedGame();
+    Seam().ReviewAction()->trigger();
+    TReviewWindow* review = Seam().ReviewWindow();
+    ASSERT_NE(review, nullptr);
+    for (int wait = 0; wait < 400 && !review->Reviewed(); ++wait)
+        QTest::qWait(5);
+    ASSERT_TRUE(review->Reviewed());
+    EXPECT_EQ(review->LostStep(), 1);
+    EXPECT_EQ(review->Position(), 1) << "the step that lost the game is selected";
+    // 「この局面から遊ぶ」, the default button.
+    QTest::keyClick(review, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Table().HistoryPosition(), 1);
+    EXPECT_EQ(Table().State(), after);
+    EXPECT_NE(Seam().RecordedGame(), first) << "a game of its own";
+    const TGameRecord game = RecordedGame();
+    EXPECT_EQ(game.Position, 1);
+    EXPECT_EQ(game.DealNumber, 29);
+    EXPECT_TRUE(game.HintUsed) << "a game begun from a review has had help";
+}
+
 } // namespace

@@ -132,6 +132,7 @@ struct TRecordFake {
     QString Verdict = QStringLiteral("揃えられます");
     int Clears = 0;
     int Imports = 0;
+    std::vector<TGameSummary> Reviewed{};
     std::optional<QString> ImportSaid{}; // what an import says; nothing: no file chosen
     std::vector<TGameSummary> Played{};
     std::vector<TGameSummary> Judged{};
@@ -160,6 +161,7 @@ struct TRecordFake {
                     ++Imports;
                     return ImportSaid;
                 },
+            .Review = [this](const TGameSummary& game) { Reviewed.push_back(game); },
         };
     }
 };
@@ -401,6 +403,47 @@ TEST(StatsWindow, ListsTheGamesNewestFirstTheNewestSelected)
     EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
+// A game the demonstration finished is listed as 「お手本」 and counted lost,
+// as a give-up is: the solver's win is not the player's.
+TEST(StatsWindow, AGameTheDemonstrationFinishedIsListedAsItsOwnAndCountedLost)
+{
+    ASSERT_TRUE(InJapan);
+    TRecordFake record{.Games = std::vector<TGameSummary>{
+                           {.Id = 2,
+                            .Dealt = TDealt::Number,
+                            .DealNumber = 13,
+                            .StartedAt = Utc(2026, 12, 15, 3, 0),
+                            .Seconds = 50,
+                            .Moves = 48,
+                            .Result = TResult::Demonstrated},
+                           {.Id = 1,
+                            .Dealt = TDealt::Number,
+                            .DealNumber = 13,
+                            .StartedAt = Utc(2026, 12, 14, 3, 0),
+                            .Seconds = 95,
+                            .Moves = 48,
+                            .Result = TResult::Won},
+                       }};
+    TStatsWindow window(record.Access());
+    Open(window);
+    const std::vector<std::vector<std::string>> expected = {
+        {"2026/12/15 12:00", "番号 13", "お手本", "0分50秒", "48"},
+        {"2026/12/14 12:00", "番号 13", "勝ち", "1分35秒", "48"},
+    };
+    EXPECT_EQ(Rows(ListOf(window)), expected);
+    const std::vector<std::pair<QString, QString>> figures = {
+        {QStringLiteral("遊んだゲーム"), QStringLiteral("2")}, {QStringLiteral("勝ち"), QStringLiteral("1")},
+        {QStringLiteral("負け"), QStringLiteral("1")},         {QStringLiteral("勝率"), QStringLiteral("50%")},
+        {QStringLiteral("現在の連勝"), QStringLiteral("0")},   {QStringLiteral("最長の連勝"), QStringLiteral("1")},
+    };
+    for (const auto& [caption, value] : figures) {
+        SCOPED_TRACE(Text(caption));
+        QLabel* label = ValueOf(window, caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Text(label->text()), Text(value));
+    }
+}
+
 TEST(StatsWindow, EnterOrADoubleClickPlaysTheSelectedGameAndCloses)
 {
     const std::vector<TGameSummary> games = SevenGames();
@@ -523,15 +566,15 @@ TEST(StatsWindow, TabGoesFromTheListThroughTheButtonsEachNamed)
     EXPECT_FALSE(Accessible(&list, QAccessible::Name).isEmpty());
 
     std::vector<std::string> visited;
-    for (int n = 0; n < 7; ++n) {
+    for (int n = 0; n < 8; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         visited.push_back(Text(Accessible(focus, QAccessible::Name)));
     }
-    EXPECT_EQ(visited,
-              (std::vector<std::string>{"成績のグラフ", "この配り方で遊ぶ", "この配り方は揃えられますか", "成績を消去",
-                                        "取り込む…", "閉じる", Text(Accessible(&list, QAccessible::Name))}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"成績のグラフ", "この配り方で遊ぶ", "この配り方は揃えられますか",
+                                                 "振り返る", "成績を消去", "取り込む…", "閉じる",
+                                                 Text(Accessible(&list, QAccessible::Name))}));
 }
 
 // The picture beside the list shows the games the window read, and reads
@@ -648,4 +691,17 @@ TEST(StatsWindow, ImportingSaysWhatItDidAndReadsTheRecordAgain)
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const QLabel* label) {
         return label->isVisible() && label->text() == *record.ImportSaid;
     })) << "the sentence shows in the window";
+}
+
+TEST(StatsWindow, ReviewingOpensTheSelectedGamesReview)
+{
+    TRecordFake record{.Games = SevenGames()};
+    TStatsWindow window(record.Access());
+    Open(window);
+    QTreeWidget& list = ListOf(window);
+    list.setCurrentItem(list.topLevelItem(2));
+    Button(window, QStringLiteral("振り返る"))->click();
+    ASSERT_EQ(record.Reviewed.size(), 1u);
+    EXPECT_EQ(record.Reviewed[0].Id, (*record.Games)[2].Id) << "the game of the selected row, newest first";
+    EXPECT_TRUE(window.isVisible()) << "the statistics stay open under the review";
 }

@@ -230,6 +230,13 @@ TImportReport TGameRecorder::Import(const QString& path)
     return report;
 }
 
+std::optional<TGameRecord> TGameRecorder::Load(qint64 id)
+{
+    std::optional<TGameRecord> game = Store.Load(id);
+    Flush();
+    return game;
+}
+
 std::optional<TWindowPlace> TGameRecorder::WindowPlace()
 {
     std::optional<TWindowPlace> place = Store.WindowPlace();

@@ -97,6 +97,9 @@ public:
     // TStore::Import); the player is told what the record itself could not
     // do. Store_texts::Imported and RefusedGame say the report in words.
     TImportReport Import(const QString& path);
+    // A game of the record, whole, for its review; nothing when it cannot be
+    // read (the player is told why).
+    std::optional<TGameRecord> Load(qint64 id);
 
     // The main window's place as last kept (nothing at a first start, or when
     // the record can't be read), and keeping it when the player changed it.

@@ -172,6 +172,9 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
 
     PlayButton = new QPushButton(QStringLiteral("この配り方で遊ぶ"), this);
     JudgeButton = new QPushButton(QStringLiteral("この配り方は揃えられますか"), this);
+    ReviewButton = new QPushButton(QStringLiteral("振り返る"), this);
+    ReviewButton->setToolTip(QStringLiteral("このゲームの手を一手ずつ振り返る"));
+    ReviewButton->setVisible(static_cast<bool>(Access.Review));
     ClearButton = new QPushButton(QStringLiteral("成績を消去"), this);
     ImportButton = new QPushButton(QStringLiteral("取り込む…"), this);
     ImportButton->setToolTip(QStringLiteral("ほかのコンピューターの記録や書き出したファイルからゲームを取り込む"));
@@ -182,16 +185,18 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     PlayButton->setDefault(true);
     connect(PlayButton, &QPushButton::clicked, this, &TStatsWindow::PlayAgain);
     connect(JudgeButton, &QPushButton::clicked, this, &TStatsWindow::Judge);
+    connect(ReviewButton, &QPushButton::clicked, this, &TStatsWindow::Review);
     connect(ClearButton, &QPushButton::clicked, this, &TStatsWindow::AskToClear);
     connect(ImportButton, &QPushButton::clicked, this, &TStatsWindow::Import);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    // What can be done with the selected game on one row, with the record as
-    // a whole on the next: the window stays narrow enough for a small screen.
+    // Two rows of buttons, the selected game's deal first and the record's
+    // after: the window stays narrow enough for a small screen.
     auto* gameButtons = new QHBoxLayout;
     gameButtons->addWidget(PlayButton);
     gameButtons->addWidget(JudgeButton);
     gameButtons->addStretch();
     auto* recordButtons = new QHBoxLayout;
+    recordButtons->addWidget(ReviewButton);
     recordButtons->addWidget(ClearButton);
     recordButtons->addWidget(ImportButton);
     recordButtons->addStretch();
@@ -211,12 +216,19 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     setTabOrder(List, Chart);
     setTabOrder(Chart, PlayButton);
     setTabOrder(PlayButton, JudgeButton);
-    setTabOrder(JudgeButton, ClearButton);
+    setTabOrder(JudgeButton, ReviewButton);
+    setTabOrder(ReviewButton, ClearButton);
     setTabOrder(ClearButton, ImportButton);
     setTabOrder(ImportButton, closeButton);
     List->setFocus();
 
     Refresh();
+}
+
+void TStatsWindow::Review()
+{
+    if (const TGameSummary* game = Selected(); game != nullptr && Access.Review)
+        Access.Review(*game);
 }
 
 void TStatsWindow::Import()

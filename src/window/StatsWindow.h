@@ -42,6 +42,8 @@ public:
         // Merges another machine's record or export, chosen by the player:
         // what it did in words, or nothing when the player chose no file.
         std::function<std::optional<QString>()> Import;
+        // Opens the review of this game (「振り返り」); the window stays open.
+        std::function<void(const TGameSummary&)> Review;
     };
 
     TStatsWindow(TAccess access, QWidget* parent = nullptr);
@@ -80,6 +82,8 @@ private:
     void SelectionChanged();
     void PlayAgain();
     void Judge();
+    // 「振り返る」: the review of the selected game.
+    void Review();
     void ShowVerdict(const QString& text);
     // Asks first; the record is cleared only once the player agrees.
     void AskToClear();
@@ -97,6 +101,7 @@ private:
     QLabel* Verdict = nullptr;
     QPushButton* PlayButton = nullptr;
     QPushButton* JudgeButton = nullptr;
+    QPushButton* ReviewButton = nullptr;
     QPushButton* ClearButton = nullptr;
     QPushButton* ImportButton = nullptr;
 };

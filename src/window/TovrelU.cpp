@@ -598,6 +598,7 @@ TStatsWindow::TAccess TFormClock::StatsAccess()
     access.Games = [this] { return Record().Games(); };
     access.Clear = [this] { return Record().Clear(); };
     access.PlayAgain = [this](const TGameSummary& game) { RunHandler([&] { PlayAgain(game); }); };
+    access.Review = [this](const TGameSummary& game) { RunHandler([&] { ReviewRecorded(game); }); };
     access.Import = [this]() -> std::optional<QString> {
         std::optional<QString> said;
         RunHandler([&] { said = ImportGames(); });
@@ -722,6 +723,19 @@ void TFormClock::ReviewTableClick()
     OpenReview(std::move(game), DeckNumber);
 }
 
+void TFormClock::ReviewRecorded(const TGameSummary& summary)
+{
+    const std::optional<TGameRecord> game = Record().Load(summary.Id);
+    if (!game)
+        return;
+    // The steps done, as the record keeps them; those taken back are not the game's.
+    TReviewGame review{IdentitiesOf(game->Deck), {}};
+    for (const TStepRecord& step : game->Steps)
+        if (step.N <= game->Position)
+            review.Moves.push_back(TableMove(step.Move));
+    OpenReview(std::move(review), game->DealNumber);
+}
+
 void TFormClock::OpenReview(TReviewGame game, std::optional<qint64> number)
 {
     if (Review)
@@ -730,7 +744,10 @@ void TFormClock::OpenReview(TReviewGame game, std::optional<qint64> number)
     access.PlayFrom = [this, number](const TReviewGame& played, int position) {
         RunHandler([&] { PlayFrom(played, position, number); });
     };
-    Review = new TReviewWindow(std::move(game), std::move(access), this);
+    // Over the statistics window when it asked (it holds the window's input
+    // while it is open), else over the table.
+    QWidget* over = Stats != nullptr ? static_cast<QWidget*>(Stats) : this;
+    Review = new TReviewWindow(std::move(game), std::move(access), over);
     Review->setAttribute(Qt::WA_DeleteOnClose);
     Review->show();
 }
@@ -739,6 +756,8 @@ void TFormClock::PlayFrom(const TReviewGame& game, int position, std::optional<q
 {
     if (!HandEmpty())
         return;
+    if (Stats)
+        Stats->close(); // play goes on on the table
     // The game's deal dealt again as a game of its own, its steps up to the
     // position played through the same rules and recorded one by one; a game
     // begun so has had help.

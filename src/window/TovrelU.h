@@ -170,6 +170,7 @@ private:
     // 「この局面から遊ぶ」 deals the game again and plays it up to the step chosen.
     void ReviewTableClick();
     void OpenReview(TReviewGame game, std::optional<qint64> number);
+    void ReviewRecorded(const TGameSummary& summary);
     void PlayFrom(const TReviewGame& game, int position, std::optional<qint64> number);
     QPointer<TReviewWindow> Review;
     // The deck's order before the deal of the game on the table.
