@@ -465,6 +465,9 @@ TEST(GamesChart, AScreenReaderReadsTheChartAsAChartNamedWithASentenceOfItsFigure
         {"no win",
          {Game(2, 1, TResult::GivenUp, 70), Game(1, 0, TResult::GivenUp, 20)},
          "2ゲーム：勝ち0、ギブアップ2、負け0。最近2ゲームの勝率0%。"},
+        {"a game the solver's demonstration finished counts as not won",
+         {Game(3, 2, TResult::Demonstrated, 200), Game(2, 1, TResult::Won, 70), Game(1, 0, TResult::GivenUp, 20)},
+         "3ゲーム：勝ち1、ギブアップ1、負け0、お手本1。最近3ゲームの勝率33%。最短の勝ち1分10秒。"},
         {"twelve games: the last ten all given up", twelve,
          "12ゲーム：勝ち2、ギブアップ10、負け0。最近10ゲームの勝率0%、最近12ゲームの勝率17%。最短の勝ち5分0秒。"},
     };
