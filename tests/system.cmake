@@ -44,3 +44,9 @@ add_executable(zoom_line zoom_line.cpp)
 add_test(NAME system_zoom
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_zoom.sh $<TARGET_FILE:TovrelP> $<TARGET_FILE:zoom_line>)
 set_tests_properties(system_zoom PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+# 「お手本を見せる」 in the real window on a numbered deal: stopped by a key, the
+# table plays on with the keys; played whole, the game ends as a win shows and
+# the record keeps it as the demonstration's.
+add_test(NAME system_demo
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/system_demo.sh $<TARGET_FILE:TovrelP> $<TARGET_FILE:deal_line> 13)
+set_tests_properties(system_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
