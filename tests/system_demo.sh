@@ -23,49 +23,12 @@ picture=${4:-}
 
 here=$(dirname "$0")
 . "$here/xvfb.sh"
-require_tools Xvfb xdotool xwininfo sqlite3 import convert
-work=$(mktemp -d)
-XVFB_PID=""
-game_pid=""
 . "$here/processes.sh"
 . "$here/xgame.sh"
-cleanup() {
-  stop_processes "$game_pid" "$XVFB_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool xwininfo sqlite3 import convert
+fail_picture=system_demo
+game_test "$game" 1
 
-xvfb_or_skip "$work" 1
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
-db="$XDG_DATA_HOME/TovrelP/record.sqlite"
-boxes=$(box_title "$game")
-log="$work/game.log"
-
-die() {
-  echo "FAIL: $*"
-  echo "--- the game's output:"
-  tail -n 30 "$log"
-  if [ -n "${window:-}" ]; then
-    local kept
-    kept=$(mktemp --tmpdir system_demo-fail-XXXXXX.png)
-    import -window root "png:$kept" 2>/dev/null && echo "the screen at the failure: $kept"
-  fi
-  exit 1
-}
-# The record's answer to a query (empty while there is no record yet).
-ask() { [ -s "$db" ] && sqlite3 "$db" "$1" 2>/dev/null; }
-# Waits up to SECONDS (20) for the query to answer the expected text; says what
-# it got.
-await() { # query expected what [seconds]
-  local got=""
-  for _ in $(seq $((${4:-20} * 10))); do
-    got=$(ask "$1")
-    [ "$got" = "$2" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || die "the game ended while waiting for $3"
-    sleep 0.1
-  done
-  die "$3: the record says «$got», not «$2»"
-}
 # The keys of a move of deal_line's: the pile's key takes its top card, then
 # another pile's key puts it there, or Enter sends it to the dial.
 keys_of() { # from to
@@ -76,19 +39,15 @@ deck=$("$deal_line" "$number" --deck) || die "no deck for deal $number"
 line=$("$deal_line" "$number") || die "no winning line for deal $number"
 echo "deal $number: deal_line wins it in $(wc -l <<<"$line") moves"
 
-"$game" --deal "$number" >"$log" 2>&1 &
-game_pid=$!
-window=$(game_window "$game_pid")
-[ -n "$window" ] || die "the game's window did not show"
+start_game "$game" --deal "$number"
 await "SELECT dealt, deal_number, hex(deck), result FROM game" "2|$number|$deck|0" "the deal of --deal $number"
-first=$(ask "SELECT max(id) FROM game")
+first=$(newest_game)
 # The rules text has the keyboard at the start: the first F1 takes it away and
 # shows the text again, the second hides it, and the keys reach the table.
 press "$window" F1 F1
 sleep 0.5
 
 # --- Stopped midway.
-steps() { ask "SELECT count(*) FROM step WHERE game = $1"; }
 press "$window" ctrl+m
 echo "Ctrl+M: waiting for two of the demonstration's steps"
 for _ in $(seq 200); do
@@ -106,20 +65,20 @@ sleep 1.5
 now=$(steps "$first")
 [ "$now" = "$stopped" ] || die "the demonstration went on after the key: $stopped steps, then $now"
 echo "stopped by a key at $stopped steps; none came in the next 1.5 s"
-await "SELECT result, hint_used, position, moves FROM game WHERE id = $first" "0|1|$stopped|$stopped" \
+await_game "$first" "result, hint_used, position, moves" "0|1|$stopped|$stopped" \
   "the game the demonstration stopped in (open, helped, at its last step)"
 echo "the game is still open, marked as helped, at step $stopped"
 
 # The table plays on: undo and redo move the game's place in its steps...
 press "$window" ctrl+z
-await "SELECT position FROM game WHERE id = $first" "$((stopped - 1))" "undo after the demonstration"
+await_game "$first" position "$((stopped - 1))" "undo after the demonstration"
 press "$window" ctrl+shift+z
-await "SELECT position FROM game WHERE id = $first" "$stopped" "redo after the demonstration"
+await_game "$first" position "$stopped" "redo after the demonstration"
 echo "undo took step $stopped back and redo brought it again"
 # ...and, back at the deal, a move of the player's own is the game's step.
 for ((k = stopped; k > 0; k--)); do
   press "$window" ctrl+z
-  await "SELECT position FROM game WHERE id = $first" "$((k - 1))" "undo back to the deal"
+  await_game "$first" position "$((k - 1))" "undo back to the deal"
 done
 read -r from to <<<"$(head -n1 <<<"$line")"
 # shellcheck disable=SC2046 # the words are keys
@@ -135,7 +94,7 @@ dialog=$(window_named "$game_pid" 番号を指定して配る) || die "Ctrl+D op
 press "$dialog" Return
 await "SELECT count(*), dealt, deal_number, hex(deck), result, moves FROM game WHERE id > $first" \
   "1|2|$number|$deck|0|0" "deal $number dealt again with Ctrl+D"
-second=$(ask "SELECT max(id) FROM game")
+second=$(newest_game)
 press "$window" ctrl+m
 echo "Ctrl+M on game $second: waiting for the end message"
 box=""
@@ -147,9 +106,9 @@ for _ in $(seq 1200); do
   kill -0 "$game_pid" 2>/dev/null || die "the game ended during the demonstration"
   sleep 0.1
 done
-[ -n "$box" ] || die "no end message within 120 s; the record says $(ask "SELECT result, moves FROM game WHERE id = $second") (result, moves)"
-moves=$(ask "SELECT moves FROM game WHERE id = $second")
-await "SELECT result, position, (SELECT count(*) FROM step WHERE game = $second) FROM game WHERE id = $second" \
+[ -n "$box" ] || die "no end message within 120 s; the record says $(game_row "$second" "result, moves") (result, moves)"
+moves=$(game_row "$second" moves)
+await_game "$second" "result, position, (SELECT count(*) FROM step WHERE game = $second)" \
   "3|$moves|$moves" "the game the demonstration finished"
 ((moves > 0)) || die "the demonstration's game has no moves"
 echo "the end message showed; the record keeps game $second as the demonstration's (result 3) in $moves moves"
@@ -163,11 +122,7 @@ fuchsia=$(convert "$work/won.png" -fill black +opaque '#FF00FF' -fill white -opa
 echo "the screen at the end shows $fuchsia fuchsia pixels (the time panel)"
 
 press "$box" Return
-for _ in $(seq 100); do
-  xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
-  sleep 0.1
-done
-xwininfo -id "$box" 2>/dev/null | grep -q IsViewable && die "Return did not close the message"
+window_closes "$box" || die "Return did not close the message"
 
 # The statistics window opens over the record; the record's results are what
 # it lists (the list's texts for them are the offscreen test's).
@@ -177,19 +132,7 @@ await "SELECT group_concat(result, ',') FROM (SELECT result FROM game ORDER BY i
   "the record's games: the stopped one open, the demonstration's"
 echo "the statistics window opened; the record holds the stopped game open and the finished one as result 3"
 press "$stats" Escape
-for _ in $(seq 100); do
-  xwininfo -id "$stats" 2>/dev/null | grep -q IsViewable || break
-  sleep 0.1
-done
+window_closes "$stats"
 
-press "$window" ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && die "Ctrl+Q did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || die "the game ended with status $status"
+quit_game "$window"
 echo "deal $number: the demonstration stopped by a key, then played to the end"

@@ -15,43 +15,11 @@ number=${3:-7}
 
 here=$(dirname "$0")
 . "$here/xvfb.sh"
-require_tools Xvfb xdotool xwininfo sqlite3 import convert compare
-work=$(mktemp -d)
-XVFB_PID=""
-game_pid=""
 . "$here/processes.sh"
 . "$here/xgame.sh"
-cleanup() {
-  stop_processes "$game_pid" "$XVFB_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool xwininfo sqlite3 import convert compare
+game_test "$game" 1
 
-xvfb_or_skip "$work" 1
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
-db="$XDG_DATA_HOME/TovrelP/record.sqlite"
-boxes=$(box_title "$game")
-log="$work/game.log"
-
-die() {
-  echo "FAIL: $*"
-  echo "--- the game's output:"
-  tail -n 30 "$log"
-  exit 1
-}
-# The record's answer to a query (empty while there is no record yet).
-ask() { [ -s "$db" ] && sqlite3 "$db" "$1" 2>/dev/null; }
-# Waits up to 20 s for the query to answer the expected text; says what it got.
-await() { # query expected what
-  local got=""
-  for _ in $(seq 200); do
-    got=$(ask "$1")
-    [ "$got" = "$2" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || die "the game ended while waiting for $3"
-    sleep 0.1
-  done
-  die "$3: the record says «$got», not «$2»"
-}
 # The table (the window above the bottom panel, whose time goes on), as a
 # picture.
 shoot_table() { # window file
@@ -68,14 +36,11 @@ deck=$("$deal_line" "$number" --deck) || die "no deck for deal $number"
 moves=$(wc -l <<<"$line")
 echo "deal $number: $moves moves to win"
 
-"$game" --deal "$number" >"$log" 2>&1 &
-game_pid=$!
-window=$(game_window "$game_pid")
-[ -n "$window" ] || die "the game's window did not show"
+start_game "$game" --deal "$number"
 
 # Dealt at once, as deal N, from N's own order.
 await "SELECT dealt, deal_number, hex(deck), result FROM game" "2|$number|$deck|0" "the deal of --deal $number"
-first=$(ask "SELECT max(id) FROM game")
+first=$(newest_game)
 # The rules text has the keyboard at the start. The first F1 takes it away
 # (the text hides as it loses it) and shows the text again; the second hides
 # it, and the card keys reach the table.
@@ -95,18 +60,14 @@ while read -r from to; do
     xdotool key "$from" Return
   fi
   made=$((made + 1))
-  await "SELECT count(*) FROM step WHERE game = $first" "$made" "move $made ($from to $to)"
+  await_steps "$first" "$made" "move $made ($from to $to)"
 done <<<"$line"
 
 # The win: the end message, and the record's game won in as many moves.
 box=$(window_named "$game_pid" "$boxes") || die "no message after the winning move"
-await "SELECT result, moves, dealt, deal_number FROM game WHERE id = $first" "1|$moves|2|$number" "the won game"
+await_game "$first" "result, moves, dealt, deal_number" "1|$moves|2|$number" "the won game"
 press "$box" Escape
-for _ in $(seq 100); do
-  xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
-  sleep 0.1
-done
-xwininfo -id "$box" 2>/dev/null | grep -q IsViewable && die "Escape did not close the message"
+window_closes "$box" || die "Escape did not close the message"
 
 # The statistics window, the game just won selected; its picture is kept.
 press "$window" ctrl+i
@@ -130,14 +91,5 @@ if [ "$differ" != 0 ]; then
   die "the table dealt again differs from the first deal in $differ pixels (both kept beside $picture)"
 fi
 
-press "$window" ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && die "Ctrl+Q did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || die "the game ended with status $status"
+quit_game "$window"
 echo "deal $number won with the keys and dealt again from the statistics window"

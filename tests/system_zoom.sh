@@ -23,48 +23,12 @@ readonly screen_w=1920 screen_h=1080 panel=41
 
 here=$(dirname "$0")
 . "$here/xvfb.sh"
-require_tools Xvfb xdotool xwininfo sqlite3 import
-work=$(mktemp -d)
-XVFB_PID=""
-game_pid=""
 . "$here/processes.sh"
 . "$here/xgame.sh"
-cleanup() {
-  stop_processes "$game_pid" "$XVFB_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool xwininfo sqlite3 import
+fail_picture=system_zoom
+game_test "$game" 1 "${screen_w}x${screen_h}"
 
-xvfb_or_skip "$work" 1 "${screen_w}x${screen_h}"
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
-db="$XDG_DATA_HOME/TovrelP/record.sqlite"
-boxes=$(box_title "$game")
-log="$work/game.log"
-
-die() {
-  echo "FAIL: $*"
-  echo "--- the game's output:"
-  tail -n 30 "$log"
-  if [ -n "${window:-}" ]; then
-    local kept
-    kept=$(mktemp --tmpdir system_zoom-fail-XXXXXX.png)
-    import -window root "png:$kept" 2>/dev/null && echo "the screen at the failure: $kept"
-  fi
-  exit 1
-}
-# The record's answer to a query (empty while there is no record yet).
-ask() { [ -s "$db" ] && sqlite3 "$db" "$1" 2>/dev/null; }
-# Waits up to 20 s for the query to answer the expected text; says what it got.
-await() { # query expected what
-  local got=""
-  for _ in $(seq 200); do
-    got=$(ask "$1")
-    [ "$got" = "$2" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || die "the game ended while waiting for $3"
-    sleep 0.1
-  done
-  die "$3: the record says «$got», not «$2»"
-}
 # The window's client area on the screen: sets win_x, win_y, win_w, win_h.
 measure() {
   read -r win_x win_y win_w win_h < <(xwininfo -id "$window" | awk -F: '
@@ -76,10 +40,7 @@ shoot() { # file
   echo "the screen: $1"
 }
 
-"$game" >"$log" 2>&1 &
-game_pid=$!
-window=$(game_window "$game_pid")
-[ -n "$window" ] || die "the game's window did not show"
+start_game "$game"
 
 # The window set to fill the screen, as a window manager maximising it would.
 xdotool windowmove --sync "$window" 0 0 2>/dev/null || xdotool windowmove "$window" 0 0
@@ -112,8 +73,8 @@ press "$window" F1 F1
 sleep 0.3
 press "$window" F5
 await "SELECT count(*), max(moves) FROM game" "1|0" "the deal of 「ゲーム開始」"
-id=$(ask "SELECT max(id) FROM game")
-[ "$(ask "SELECT auto_play FROM game WHERE id = $id")" = 0 ] || die "auto-play is on in a fresh record"
+id=$(newest_game)
+[ "$(game_row "$id" auto_play)" = 0 ] || die "auto-play is on in a fresh record"
 
 # A drag: press, a few steps along the way, release.
 drag() { # x0 y0 x1 y1
@@ -130,7 +91,7 @@ made=0
 while read -r card from k to px py dx dy; do
   drag "$px" "$py" "$dx" "$dy"
   made=$((made + 1))
-  await "SELECT count(*) FROM step WHERE game = $id" "$made" \
+  await_steps "$id" "$made" \
     "move $made ($card, card $k of pile $from, dragged from $px,$py to pile $to at $dx,$dy)"
   await "SELECT pile FROM step WHERE game = $id ORDER BY n DESC LIMIT 1" "$to" \
     "move $made ($card, card $k of pile $from, dragged from $px,$py to pile $to at $dx,$dy)"
@@ -141,23 +102,11 @@ done <<<"$line"
 
 # The win: the end message, and the record's game won in as many moves.
 box=$(window_named "$game_pid" "$boxes") || die "no message after the winning move"
-await "SELECT result, moves FROM game WHERE id = $id" "1|$moves" "the won game"
+await_game "$id" "result, moves" "1|$moves" "the won game"
 sleep 0.3
 [ -n "$picture" ] && [ -z "$after" ] && shoot "$picture"
 press "$box" Escape
-for _ in $(seq 100); do
-  xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
-  sleep 0.1
-done
+window_closes "$box"
 
-press "$window" ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && die "Ctrl+Q did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || die "the game ended with status $status"
+quit_game "$window"
 echo "the sorted deal won with $moves drags at zoom $zoom"
