@@ -1,5 +1,7 @@
 #include "ReviewWindow.h"
 
+#include "RowsList.h"
+
 #include "CardSheets.h"
 #include "CardSize.h"
 #include "Coach.h"
@@ -59,18 +61,16 @@ int Dots(double scale, int length)
     return static_cast<int>(std::lround(length * scale));
 }
 
-// The steps' list: it asks for room for its columns whole and for a good many
-// rows, as the statistics window's list does.
-class TStepList : public QTreeWidget
+// The steps' list, as the statistics window's list of games: room for its
+// columns whole and a good many rows.
+class TStepList : public TRowsList
 {
 public:
-    using QTreeWidget::QTreeWidget;
+    explicit TStepList(QWidget* parent) : TRowsList(RowsShown, RowsAtLeast, parent) {}
 
     QSize sizeHint() const override
     {
-        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < columnCount(); ++c)
-            width += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
+        int width = ColumnsWidth();
         // The mark comes with the verdicts, after the window has opened: its
         // room is kept from the start.
         const int mark = columnCount() - 1;
@@ -79,16 +79,7 @@ public:
                                  std::max(header()->sectionSizeHint(mark), sizeHintForColumn(mark)));
         return {width, HeightFor(RowsShown)};
     }
-    QSize minimumSizeHint() const override { return {QTreeWidget::minimumSizeHint().width(), HeightFor(RowsAtLeast)}; }
-
-private:
-    int HeightFor(int rows) const { return 2 * frameWidth() + header()->sizeHint().height() + rows * RowHeight(); }
-    int RowHeight() const
-    {
-        if (topLevelItemCount() > 0)
-            return rowHeight(indexFromItem(topLevelItem(0)));
-        return fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    }
+    QSize minimumSizeHint() const override { return {QTreeWidget::minimumSizeHint().width(), HeightFor(RowsLeast())}; }
 };
 
 } // namespace

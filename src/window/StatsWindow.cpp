@@ -1,5 +1,7 @@
 #include "StatsWindow.h"
 
+#include "RowsList.h"
+
 #include "GamesChart.h"
 
 #include <QAbstractItemView>
@@ -71,33 +73,16 @@ QString ResultText(const TGameSummary& game)
     return game.Result == TResult::GivenUp ? QStringLiteral("ギブアップ") : QStringLiteral("負け");
 }
 
-// The games' list: it asks for room for its columns whole and for about ten
-// rows, so the window opens showing them.
-class TGameList : public QTreeWidget
+// The games' list: room for its columns whole and for about ten rows, so the
+// window opens showing them.
+class TGameList : public TRowsList
 {
 public:
-    using QTreeWidget::QTreeWidget;
+    explicit TGameList(QWidget* parent) : TRowsList(RowsShown, RowsAtLeast, parent) {}
 
-    QSize sizeHint() const override
-    {
-        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < columnCount(); ++c)
-            width += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
-        return {width, HeightFor(RowsShown)};
-    }
     // However small the screen, a few games show, their columns whole: the
     // picture beside the list gives way first.
-    QSize minimumSizeHint() const override { return {sizeHint().width(), HeightFor(RowsAtLeast)}; }
-
-private:
-    int HeightFor(int rows) const { return 2 * frameWidth() + header()->sizeHint().height() + rows * RowHeight(); }
-    int RowHeight() const
-    {
-        if (topLevelItemCount() > 0)
-            return rowHeight(indexFromItem(topLevelItem(0)));
-        // An empty list keeps the room of rows of one line of text.
-        return fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), HeightFor(RowsLeast())}; }
 };
 
 // The wait cursor, while a question takes its time.
