@@ -14,8 +14,7 @@ class TRowsList : public QTreeWidget
 {
 public:
     // shown: the rows the list asks room for; atLeast: the least it keeps.
-    TRowsList(int shown, int atLeast, QWidget* parent = nullptr)
-        : QTreeWidget(parent), Shown(shown), AtLeast(atLeast)
+    TRowsList(int shown, int atLeast, QWidget* parent = nullptr) : QTreeWidget(parent), Shown(shown), AtLeast(atLeast)
     {
     }
 
