@@ -65,7 +65,7 @@ TDeckOrder Codes(const std::array<TIdentity, SlotCount>& order)
 {
     TDeckOrder codes{};
     for (int s = 0; s < SlotCount; ++s)
-        codes[s] = static_cast<std::uint8_t>(order[s].Suit * RankCount + order[s].Rank - 1);
+        codes[s] = static_cast<std::uint8_t>(IdentityCode(order[s]));
     return codes;
 }
 

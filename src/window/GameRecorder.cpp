@@ -25,7 +25,7 @@ TDeckOrder DeckOrderOf(const TDeck& deck)
 {
     TDeckOrder order{};
     for (int s = 0; s < SlotCount; ++s)
-        order[s] = static_cast<std::uint8_t>(deck.Suit(s) * RankCount + deck.Rank(s) - 1);
+        order[s] = static_cast<std::uint8_t>(IdentityCode(deck.Identity(s)));
     return order;
 }
 
@@ -33,7 +33,7 @@ std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order)
 {
     std::array<TIdentity, SlotCount> ids{};
     for (int s = 0; s < SlotCount; ++s)
-        ids[s] = {static_cast<std::uint8_t>(order[s] / RankCount), static_cast<std::uint8_t>(order[s] % RankCount + 1)};
+        ids[s] = IdentityOfCode(order[s]);
     return ids;
 }
 
