@@ -2,6 +2,7 @@
 
 #include "DealtTable.h"
 #include "Deck.h"
+#include "StateBytes.h"
 #include "StoreTexts.h"
 
 #include <QDateTime>
@@ -39,43 +40,28 @@ std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order)
 
 QByteArray StateBytes(const TState& state)
 {
-    QByteArray bytes;
-    bytes.reserve(3 * SlotCount);
-    for (const TPlace& place : state.Places) {
-        bytes.append(static_cast<char>(place.Pile));
-        bytes.append(static_cast<char>(place.Pos));
-    }
-    for (const std::uint8_t s : state.Stacking)
-        bytes.append(static_cast<char>(s));
-    return bytes;
+    const std::vector<std::uint8_t> bytes = BytesOfState(state);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 TTableMove TableMove(const TStepMove& move)
 {
-    if (move.Kind == TStepMove::TKind::Sweep)
-        return {TTableMove::TKind::AutoButton, 0, 0, true};
-    return {TTableMove::TKind::Card, move.Slot, move.Pile, move.Swept};
+    return MoveOfBytes({static_cast<std::uint8_t>(move.Kind), move.Slot, move.Pile, move.Swept});
 }
 
 TStepMove StoredMove(const TTableMove& move)
 {
-    if (move.Kind == TTableMove::TKind::AutoButton)
-        return {TStepMove::TKind::Sweep, 0, 0, true};
-    return {TStepMove::TKind::Put, static_cast<std::uint8_t>(move.Slot), static_cast<std::uint8_t>(move.To),
-            move.Sweep};
+    const TMoveBytes kept = MoveBytes(move);
+    return {static_cast<TStepMove::TKind>(kept.Kind), kept.Slot, kept.Pile, kept.Swept};
 }
 
 bool PlayBack(TTable& table, const TGameRecord& game)
 {
-    // The kept state: where each card lies (two bytes a card), then the
-    // stacking from the back.
-    constexpr qsizetype Records = 2 * SlotCount;
     const auto adopt = [&table](const QByteArray& kept) {
-        if (kept.size() != Records + SlotCount || StateBytes(table.State()).left(Records) != kept.left(Records))
-            return false;
-        std::array<std::uint8_t, SlotCount> order{};
-        std::copy(kept.begin() + Records, kept.end(), order.begin());
-        return table.AdoptStacking(order);
+        const std::optional<std::array<std::uint8_t, SlotCount>> order =
+            KeptStacking(table.State(), {reinterpret_cast<const std::uint8_t*>(kept.constData()),
+                                         static_cast<std::size_t>(kept.size())});
+        return order && table.AdoptStacking(*order);
     };
     if (!game.DealtState.isEmpty() && !adopt(game.DealtState))
         return false;

@@ -29,8 +29,9 @@ QString RecordPath();
 TDeckOrder DeckOrderOf(const TDeck& deck);
 // The identity each slot of such an order carries: what TDeck::Arrange takes.
 std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order);
-// The table as the record keeps it after each step: where each card lies and
-// which card lies over which.
+// The table as the record keeps it after each step (where each card lies and
+// which card lies over which), and a move as it keeps it: the forms
+// StateBytes.h makes and reads, handed to the store in its own types.
 QByteArray StateBytes(const TState& state);
 TTableMove TableMove(const TStepMove& move);
 TStepMove StoredMove(const TTableMove& move);
