@@ -12,6 +12,7 @@
 #include "Rules.h"
 #include "Solver.h"
 #include "Table.h"
+#include "game_fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -165,15 +166,15 @@ std::unique_ptr<TPlayed> Play(std::int64_t deal, const std::string& commands)
         const int before = table.HistoryLength();
         if (c == "A") {
             EXPECT_FALSE(table.AutoMode());
-            table.ToggleAutoMode();
+            Ran(table, table.ToggleAutoMode());
         } else {
             const int from = c.at(0) - '0';
             EXPECT_GT(table.PileCount(from), 0) << c;
-            table.KeyPile(from);
+            Ran(table, table.KeyPile(from));
             if (c.at(1) == 'c')
-                table.KeyClock();
+                Ran(table, table.KeyClock());
             else
-                table.KeyPile(c.at(1) - '0');
+                Ran(table, table.KeyPile(c.at(1) - '0'));
         }
         EXPECT_TRUE(table.Playing()) << "deal " << deal << " " << c << " ended the game";
         EXPECT_EQ(table.HistoryLength(), before + 1) << "deal " << deal << ": " << c << " made no step";
@@ -374,14 +375,14 @@ TEST(CoachKnownAnswers, RandomGamesAgreeWithThePlainSearch)
                 break;
             const int before = table.HistoryLength();
             if (!table.AutoMode() && below(10) == 0) {
-                table.ToggleAutoMode();
+                Ran(table, table.ToggleAutoMode());
             } else {
                 const auto [from, to] = options[static_cast<std::size_t>(below(static_cast<int>(options.size())))];
-                table.KeyPile(from);
+                Ran(table, table.KeyPile(from));
                 if (to == 0)
-                    table.KeyClock();
+                    Ran(table, table.KeyClock());
                 else
-                    table.KeyPile(to);
+                    Ran(table, table.KeyPile(to));
             }
             if (!table.Playing())
                 break; // won: the history is gone with the game

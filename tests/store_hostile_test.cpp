@@ -245,7 +245,7 @@ public:
     {
         for (int c = 0; c < record::Slots * record::Piles; ++c)
             if (Dealt.Table.ReplayStep({TTableMove::TKind::Card, c / record::Piles, 1 + c % record::Piles, false})) {
-                Recorder.StepMade(Dealt.Table.HistoryPosition());
+                Recorder.StepMade(Dealt.Table.Step(Dealt.Table.HistoryPosition()));
                 return;
             }
         ADD_FAILURE() << "no move";

@@ -76,7 +76,7 @@ qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TD
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
     for (int made = 0; made < steps && MakeAMove(table, x); ++made) {
         seconds += 3;
-        recorder.StepMade(table.HistoryPosition());
+        recorder.StepMade(table.Step(table.HistoryPosition()));
         if (made % 7 == 3 && table.HistoryPosition() > 1) {
             // An undo: the next move takes the place of the one taken back.
             table.GoToStep(table.HistoryPosition() - 1);
@@ -143,7 +143,7 @@ TStartSeen StartOn(const QString& path)
         std::uint32_t x = 7;
         recorder.GameDealt(deck, TDealt::New);
         if (MakeAMove(dealt.Table, x))
-            recorder.StepMade(dealt.Table.HistoryPosition());
+            recorder.StepMade(dealt.Table.Step(dealt.Table.HistoryPosition()));
     }
     if (const std::optional<std::vector<TGameSummary>> games = recorder.Games())
         seen.Games = static_cast<int>(games->size());

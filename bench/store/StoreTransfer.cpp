@@ -67,7 +67,7 @@ void PlayOne(const QString& path, std::uint32_t seed)
         if (!moved)
             break;
         seconds += 2;
-        recorder.StepMade(table.HistoryPosition());
+        recorder.StepMade(table.Step(table.HistoryPosition()));
     }
     recorder.GameEnded(seed % 3 == 0);
 }

@@ -181,7 +181,7 @@ void TTable::DealAndPlay()
     // belonged to is over: its history goes before, so that putting the card
     // back is no business of it.
     ForgetHistory();
-    ReturnHand();
+    (void)ReturnHand();
     Deal();
     IsPlaying = true;
     IsAuto = false;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TDeck;
@@ -72,6 +73,29 @@ struct TTableMove {
     friend bool operator==(const TTableMove&, const TTableMove&) = default;
 };
 
+// An entry of the history as a command left it: the table after n steps, the
+// move that made step n, and how many steps were kept then.
+struct TStepEntry {
+    int N = 0;
+    TTableMove Move;
+    TState State;
+    int Kept = 0;
+};
+
+// What a command made, for whoever ran it to record: the step it made; the
+// entry it changed without a step (a card put back came to the front, and the
+// table after Restacked->N steps is now its state, told before any step the
+// same command made); the position an undo or a redo reached; and whether the
+// win test found the dial complete. A won game is not over yet when the
+// command returns: its runner records what it made, then ends it with
+// GameOver(true), which shows the message.
+struct TCommandResult {
+    std::optional<TStepEntry> Restacked;
+    std::optional<TStepEntry> Step;
+    std::optional<int> Moved;
+    bool Won = false;
+};
+
 class TTable
 {
 public:
@@ -122,15 +146,20 @@ public:
     bool CanPut(int p, int s) const;
     int ClockPile(int s) const;
     void DropCard(int p, int s);
+    // The win test: every hour shows its own rank on top.
+    bool DialComplete() const;
+    // Ends the game, won, when the dial is complete.
     void CheckClear();
+    // The end of a game: the hand put back, the history forgotten, the
+    // message shown (a won game marked first), and no game in progress.
     void GameOver(bool win);
 
     void AutoMove();
     void SlideCard(int p, int s);
     // The auto button: flips auto-play; switched on, it sweeps at once, and a
     // sweep that completes the dial during a game wins it there and then.
-    // Returns the new state.
-    bool ToggleAutoMode();
+    // AutoMode() tells the new state.
+    TCommandResult ToggleAutoMode();
     // Sets auto-play without a sweep: for a game taken up again, whose sweeps
     // are in its steps already.
     void SetAutoMode(bool on) { IsAuto = on; }
@@ -138,15 +167,15 @@ public:
     // --- the mouse on a card -------------------------------------------------
     // x, y are the pointer within the card; isDouble is the second press of a
     // double-click; within is the part of the table a dragged card must stay in.
-    void CardMouseDown(int s, bool isDouble, int x, int y);
+    TCommandResult CardMouseDown(int s, bool isDouble, int x, int y);
     void CardMouseMove(int s, int x, int y, const TRect& within);
-    void CardMouseUp(int s);
+    TCommandResult CardMouseUp(int s);
     int DropPile(int s) const;
     // Ends a drag, or a hold by the keys, without a drop: the card in the hand
     // goes back to the place it came from, and nothing else happens (no
     // auto-play, no win test). Anything that deals or ends a game first does
     // this.
-    void ReturnHand();
+    TCommandResult ReturnHand();
 
     // --- taking moves back ---------------------------------------------------
     // The running game's history: the table as dealt, then the table after
@@ -160,14 +189,16 @@ public:
     // new step after an undo forgets the steps past it.
     bool CanUndo() const;
     bool CanRedo() const;
-    void Undo();
+    TCommandResult Undo();
     // A redo that completes the dial wins the game, as the drop did.
-    void Redo();
+    TCommandResult Redo();
     // Steps kept, done and undone, and how many of them are done.
     int HistoryLength() const;
     int HistoryPosition() const { return Position; }
     // What made step i (1..HistoryLength).
     TTableMove StepMove(int i) const;
+    // Step i (1..HistoryLength) as the history keeps it.
+    TStepEntry Step(int i) const;
     // Undo or redo until position steps are done, telling the view nothing
     // (LayOut does) and looking for no win. Only while a game runs and no card
     // is in the hand.
@@ -185,7 +216,7 @@ public:
     bool ReplayStep(const TTableMove& move);
     // Which card lies over which at the position, as a record kept it: a card
     // put back between two steps comes to the front, and no step says so (the
-    // view hears of it: StackingChanged). Tells the view nothing. False, and
+    // command's result does: Restacked). Tells the view nothing. False, and
     // nothing changed, outside a game or unless order holds every slot once.
     bool AdoptStacking(const std::array<std::uint8_t, SlotCount>& order);
 
@@ -212,7 +243,7 @@ private:
     // where it lay comes to the front) makes the entry at the position the
     // table as it stands, so that between two commands the table is always
     // that entry.
-    void EndStep(const TTableMove& move);
+    TCommandResult EndStep(const TTableMove& move);
     void ForgetHistory();
     // Lays state out, on screen too.
     void Restore(const TState& state);
@@ -265,12 +296,12 @@ public:
     // Keys 1 to 8. With the hand empty: takes the top card of tableau pile p
     // (an empty pile gives nothing). With a card held: drops it on pile p, which
     // takes it if the rules allow, else it goes back. Only during a game.
-    void KeyPile(int p);
+    TCommandResult KeyPile(int p);
     // Enter: the card held goes to its hour on the dial if it fits there, else
     // back, as a double-click sends a card.
-    void KeyClock();
+    TCommandResult KeyClock();
     // Esc: the card held goes back where it came from.
-    void KeyPutBack();
+    TCommandResult KeyPutBack();
 
 private:
     // Ends a hold by the keys, if any: the card is no longer shown held. True

@@ -50,10 +50,11 @@ void TTable::BeginStep()
         History[Position].State = Now;
 }
 
-void TTable::EndStep(const TTableMove& move)
+TCommandResult TTable::EndStep(const TTableMove& move)
 {
+    TCommandResult made;
     if (!std::exchange(StepOpen, false) || !IsPlaying || History.empty())
-        return;
+        return made;
     const TEntry& at = History[Position];
     if (SameRecords(Now, at.State)) {
         // A card put back where it was, or a sweep that found nothing to move:
@@ -62,14 +63,15 @@ void TTable::EndStep(const TTableMove& move)
         // it stands, so that an undo of the next step comes back to it.
         if (Now.Stacking != at.State.Stacking) {
             History[Position].State = Now;
-            View->StackingChanged(Position);
+            made.Restacked = Step(Position);
         }
-        return;
+        return made;
     }
     History.resize(Position + 1);
     History.push_back({Now, move});
     ++Position;
-    View->StepMade(Position);
+    made.Step = Step(Position);
+    return made;
 }
 
 bool TTable::AdoptStacking(const std::array<std::uint8_t, SlotCount>& order)
@@ -104,6 +106,12 @@ TTableMove TTable::StepMove(int i) const
     return History[CheckRange<int>(i, 1, HistoryLength())].Move;
 }
 
+TStepEntry TTable::Step(int i) const
+{
+    const TEntry& entry = History[CheckRange<int>(i, 0, HistoryLength())];
+    return {i, entry.Move, entry.State, HistoryLength()};
+}
+
 bool TTable::CanUndo() const
 {
     return IsPlaying && !IsDragging && !IsKeyHolding && Position > 0;
@@ -114,23 +122,27 @@ bool TTable::CanRedo() const
     return IsPlaying && !IsDragging && !IsKeyHolding && Position < HistoryLength();
 }
 
-void TTable::Undo()
+TCommandResult TTable::Undo()
 {
     if (!CanUndo())
-        return;
+        return {};
     --Position;
     Restore(History[Position].State);
-    View->HistoryMoved(Position);
+    TCommandResult made;
+    made.Moved = Position;
+    return made;
 }
 
-void TTable::Redo()
+TCommandResult TTable::Redo()
 {
     if (!CanRedo())
-        return;
+        return {};
     ++Position;
     Restore(History[Position].State);
-    View->HistoryMoved(Position);
-    CheckClear();
+    TCommandResult made;
+    made.Moved = Position;
+    made.Won = DialComplete();
+    return made;
 }
 
 void TTable::GoToStep(int position)
@@ -179,6 +191,6 @@ bool TTable::ReplayStep(const TTableMove& move)
         if (move.Sweep)
             AutoMove();
     }
-    EndStep(move);
+    (void)EndStep(move);
     return Position != position;
 }

@@ -92,10 +92,10 @@ void TGameRecorder::GameDealt(const TDeckOrder& deck, TDealt dealt, std::optiona
     Flush();
 }
 
-void TGameRecorder::StepMade(int n)
+void TGameRecorder::StepMade(const TStepEntry& step)
 {
-    Commit([&](qint64 id) {
-        return Store.AddStep(id, n, StoredMove(Table.StepMove(n)), StateBytes(Table.State()), Seconds());
+    Commit(step, [&](qint64 id) {
+        return Store.AddStep(id, step.N, StoredMove(step.Move), StateBytes(step.State), Seconds());
     });
 }
 
@@ -104,9 +104,22 @@ void TGameRecorder::HistoryMoved(int position)
     Commit([&](qint64 id) { return Store.SetPosition(id, position, Seconds()); });
 }
 
-void TGameRecorder::StackingChanged(int position)
+void TGameRecorder::StackingChanged(const TStepEntry& entry)
 {
-    Commit([&](qint64 id) { return Store.SetState(id, position, StateBytes(Table.State())); });
+    Commit(entry, [&](qint64 id) { return Store.SetState(id, entry.N, StateBytes(entry.State)); });
+}
+
+void TGameRecorder::Commit(const TStepEntry& entry, const std::function<bool(qint64 game)>& write)
+{
+    if (!Current)
+        return;
+    const QString game = QString::number(*Current);
+    Log("committing", game, entry);
+    if (write(*Current))
+        Log("committed", game, entry);
+    else
+        Lost();
+    Flush();
 }
 
 void TGameRecorder::Commit(const std::function<bool(qint64 game)>& write)
@@ -246,4 +259,9 @@ void TGameRecorder::Log(const char* what, const QString& game) const
     // The table as it stands, which is what the record now keeps.
     qCInfo(RecordLog).noquote() << what << game << Table.HistoryPosition() << Table.HistoryLength()
                                 << StateBytes(Table.State()).toHex();
+}
+
+void TGameRecorder::Log(const char* what, const QString& game, const TStepEntry& entry) const
+{
+    qCInfo(RecordLog).noquote() << what << game << entry.N << entry.Kept << StateBytes(entry.State).toHex();
 }

@@ -56,12 +56,13 @@ public:
 
     // A game is dealt from this deck order (the order before the deal).
     void GameDealt(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number = std::nullopt);
-    // The table made step n: it stands after it, n steps kept.
-    void StepMade(int n);
+    // A command made a step: the entry the history keeps of it.
+    void StepMade(const TStepEntry& step);
     // An undo or a redo: the table stands after position steps.
     void HistoryMoved(int position);
-    // No step, but a card put back came to the front.
-    void StackingChanged(int position);
+    // No step, but a card put back came to the front: the entry at the
+    // position as it is now.
+    void StackingChanged(const TStepEntry& entry);
     void AutoPlaySet(bool on);
     void HintAsked();
     // Before the end message shows.
@@ -113,6 +114,9 @@ private:
     // One write that changes the table the record keeps for the game on the
     // table, told before and after it is committed (tovrel.record).
     void Commit(const std::function<bool(qint64 game)>& write);
+    // The same, for an entry of the history handed in: what the log tells is
+    // that entry.
+    void Commit(const TStepEntry& entry, const std::function<bool(qint64 game)>& write);
     // A write for the game on the table did not go in: the player is told
     // once (by the store, when the file failed), and the rest of the game is
     // not recorded. Play goes on.
@@ -120,6 +124,7 @@ private:
     // Passes on what the store has to tell.
     void Flush();
     void Log(const char* what, const QString& game) const;
+    void Log(const char* what, const QString& game, const TStepEntry& entry) const;
 
     const TTable& Table;
     TStore Store;

@@ -128,10 +128,6 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
     hooks.MessageClosed = [this] { Scheduler->IdleStarts(); };
     // The record hears of each step as it is made, and of the end before the
     // end message shows.
-    hooks.StepMade = [this](int n) { Record().StepMade(n); };
-    hooks.HistoryMoved = [this](int position) { Record().HistoryMoved(position); };
-    hooks.StackingChanged = [this](int position) { Record().StackingChanged(position); };
-    hooks.GameEnding = [this](bool won) { Record().GameEnded(won); };
     hooks.RedrawTable = [this] { DrawTable(); };
     Screen = std::make_unique<TTableScreen>(*this, *ImageTable, *Panel, Random, Pace, std::move(hooks));
     Table = std::make_unique<TTable>(*Screen);
@@ -302,6 +298,9 @@ void TFormClock::DealOrder(const std::array<TIdentity, SlotCount>& order, std::o
 void TFormClock::ButtonGiveUpClick()
 {
     LetGoOfMouse();
+    // The end is recorded before its message shows.
+    if (Table->Playing())
+        Record().GameEnded(false);
     Table->GameOver(false);
 }
 
@@ -315,7 +314,8 @@ void TFormClock::ButtonJidouClick()
         ButtonJidou->repaint();
     }
     const TPaceReport::TSweepSpan sweep(Pace);
-    const bool on = Table->ToggleAutoMode();
+    Recorded(Table->ToggleAutoMode());
+    const bool on = Table->AutoMode();
     ButtonJidou->setText(on ? ManualCaption : AutoCaption);
     if (Table->Playing())
         Record().AutoPlaySet(on);
@@ -389,7 +389,7 @@ void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift
 {
     // A card taken into the hand has not moved yet, but the hint is done with.
     Screen->Hint().Clear();
-    Table->CardMouseDown(sender->Tag(), shift.Double, x, y);
+    Recorded(Table->CardMouseDown(sender->Tag(), shift.Double, x, y));
 }
 
 void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
@@ -406,7 +406,24 @@ void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
 void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
 {
     const TPaceReport::TSweepSpan sweep(Pace);
-    Table->CardMouseUp(sender->Tag());
+    Recorded(Table->CardMouseUp(sender->Tag()));
+}
+
+void TFormClock::Recorded(const TCommandResult& made)
+{
+    // What the command made, in the order it made it; a won game's end is
+    // recorded before its message shows, and the message ends the game.
+    if (made.Restacked)
+        Record().StackingChanged(*made.Restacked);
+    if (made.Step)
+        Record().StepMade(*made.Step);
+    if (made.Moved)
+        Record().HistoryMoved(*made.Moved);
+    if (made.Won) {
+        if (Table->Playing())
+            Record().GameEnded(true);
+        Table->GameOver(true);
+    }
 }
 
 void TFormClock::LetGoOfMouse()
@@ -484,12 +501,12 @@ bool TFormClock::CanHint() const
 
 void TFormClock::UndoClick()
 {
-    Table->Undo();
+    Recorded(Table->Undo());
 }
 
 void TFormClock::RedoClick()
 {
-    Table->Redo();
+    Recorded(Table->Redo());
 }
 
 void TFormClock::HintClick()
@@ -688,7 +705,7 @@ void TFormClock::DemonstrationStep()
     Screen->BringToFront(s);
     Screen->SlideCard(s, from, Table->CardPos(s));
     Table->LayOut();
-    Record().StepMade(Table->HistoryPosition());
+    Record().StepMade(Table->Step(Table->HistoryPosition()));
     if (DemoNext < DemoLine.size())
         return;
     // The whole line: the dial is complete, and the game ends as a win shows,
@@ -697,7 +714,9 @@ void TFormClock::DemonstrationStep()
     qApp->removeEventFilter(this);
     Table->SetAutoMode(DemoAutoWasOn);
     Record().Demonstrated();
-    Table->CheckClear();
+    TCommandResult finished;
+    finished.Won = Table->DialComplete();
+    Recorded(finished);
 }
 
 void TFormClock::StopDemonstration()
@@ -747,7 +766,7 @@ void TFormClock::PlayFrom(const TReviewGame& game, int position, std::optional<q
     for (int step = 0; step < steps; ++step) {
         if (!Table->ReplayStep(game.Moves[static_cast<std::size_t>(step)]))
             break;
-        Record().StepMade(Table->HistoryPosition());
+        Record().StepMade(Table->Step(Table->HistoryPosition()));
     }
     Table->LayOut();
     Record().HintAsked();

@@ -131,6 +131,8 @@ private:
     // Made at the first need of it, not before: the record's file is opened at
     // its first use, after the window is up.
     TGameRecorder& Record();
+    // Records what a command made, and ends a game it won.
+    void Recorded(const TCommandResult& made);
     // Ctrl+R, and the menu's 「中断したゲームを再開」: the most recent
     // unfinished game, as it stood when it was left.
     void ResumeClick();
