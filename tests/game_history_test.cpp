@@ -2,6 +2,7 @@
 // when a move becomes a step and what the history keeps of it, and a game
 // rebuilt by replaying its moves. The screen is the recording fake.
 #include "Deck.h"
+#include "GameHistory.h"
 #include "RandomBelow.h"
 #include "RunError.h"
 #include "Table.h"
@@ -190,8 +191,8 @@ TEST(TableHistoryList, EachStepKeepsTheTableAfterItAndTheMoveThatMadeIt)
 {
     TPlayed t;
     std::vector<TState> after{t.Table.State()}; // [i]: the table right after step i
-    EXPECT_EQ(t.Table.HistoryLength(), 0);
-    EXPECT_EQ(t.Table.HistoryPosition(), 0);
+    EXPECT_EQ(t.Table.History().Length(), 0);
+    EXPECT_EQ(t.Table.History().Position(), 0);
 
     const int nine = t.Deck.SlotOf(2, 9); // 9H, top of pile 3
     const int ace = t.Deck.SlotOf(3, 1);  // AS, top of pile 8
@@ -211,44 +212,44 @@ TEST(TableHistoryList, EachStepKeepsTheTableAfterItAndTheMoveThatMadeIt)
     after.push_back(t.Table.State());
     t.Run(t.Table.ToggleAutoMode()); // off: no sweep, no step
     const std::vector<TTableMove> made = {Put(nine, 4), Put(ace, 12), AutoButton};
-    ASSERT_EQ(t.Table.HistoryLength(), 3);
-    ASSERT_EQ(t.Table.HistoryPosition(), 3);
+    ASSERT_EQ(t.Table.History().Length(), 3);
+    ASSERT_EQ(t.Table.History().Position(), 3);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(t.Table.StepMove(i), made[i - 1]) << "step " << i;
+        EXPECT_EQ(t.Table.History().Move(i), made[i - 1]) << "step " << i;
     EXPECT_NE(after[3], after[2]) << "the sweep moved cards";
 
     // Undo and redo walk the list, the table each time exactly as it was.
     t.Run(t.Table.Undo());
     t.Run(t.Table.Undo());
-    EXPECT_EQ(t.Table.HistoryPosition(), 1);
+    EXPECT_EQ(t.Table.History().Position(), 1);
     EXPECT_EQ(t.Table.State(), after[1]);
     t.Run(t.Table.Redo());
-    EXPECT_EQ(t.Table.HistoryPosition(), 2);
+    EXPECT_EQ(t.Table.History().Position(), 2);
     EXPECT_EQ(t.Table.State(), after[2]);
-    EXPECT_EQ(t.Table.HistoryLength(), 3) << "the undone step is kept for redo";
+    EXPECT_EQ(t.Table.History().Length(), 3) << "the undone step is kept for redo";
 
     // The auto button again, from here: the same sweep from the same table,
     // and the step it makes takes the place of the one undone.
     t.Run(t.Table.ToggleAutoMode());
-    ASSERT_EQ(t.Table.HistoryPosition(), 3);
-    EXPECT_EQ(t.Table.HistoryLength(), 3);
+    ASSERT_EQ(t.Table.History().Position(), 3);
+    EXPECT_EQ(t.Table.History().Length(), 3);
     EXPECT_EQ(t.Table.State(), after[3]);
 
     // Back before the sweep, with auto-play on: a new step forgets the sweep,
     // and keeps the one that followed the move.
     t.Run(t.Table.Undo());
     t.Keys(4, 3); // the 9 of hearts onto the Ace of hearts: refused, no step
-    EXPECT_EQ(t.Table.HistoryLength(), 3);
+    EXPECT_EQ(t.Table.History().Length(), 3);
     EXPECT_EQ(t.Table.State().Places, after[2].Places);
     EXPECT_EQ(t.Table.State().Stacking.back(), nine) << "put back, it lies in front";
     t.Keys(4, 19); // Enter: onto the 8 of hearts at eleven o'clock
-    EXPECT_EQ(t.Table.HistoryLength(), 3);
-    EXPECT_EQ(t.Table.HistoryPosition(), 3);
-    EXPECT_EQ(t.Table.StepMove(3), Put(nine, 19, true));
+    EXPECT_EQ(t.Table.History().Length(), 3);
+    EXPECT_EQ(t.Table.History().Position(), 3);
+    EXPECT_EQ(t.Table.History().Move(3), Put(nine, 19, true));
     EXPECT_EQ(t.Table.CardPlace(nine).Pile, 19);
 
-    EXPECT_THROW(t.Table.StepMove(0), ERangeError);
-    EXPECT_THROW(t.Table.StepMove(4), ERangeError);
+    EXPECT_THROW(t.Table.History().Move(0), ERangeError);
+    EXPECT_THROW(t.Table.History().Move(4), ERangeError);
 
     // What the screen was told of it, for the record of the game.
     EXPECT_EQ(t.Log.StepsMade, (std::vector<int>{1, 2, 3, 3, 3}));
@@ -324,7 +325,7 @@ TEST(TableHistoryList, ACardPutBackIsNoStepAndComesToTheFront)
         EXPECT_EQ(t.Table.State().Piles, dealt.Piles) << c.Way;
         EXPECT_EQ(t.View.Height(seven), 51) << c.Way << ": in front of everything";
         EXPECT_EQ(t.Table.State().Stacking.back(), seven) << c.Way;
-        EXPECT_EQ(t.Table.HistoryLength(), 0) << c.Way;
+        EXPECT_EQ(t.Table.History().Length(), 0) << c.Way;
         EXPECT_TRUE(t.Log.StepsMade.empty()) << c.Way;
         // The first way raises it; put back again, it is in front already.
         EXPECT_EQ(t.Log.StackingChanges, &c == &cases.front() ? std::vector<int>{0} : std::vector<int>{}) << c.Way;
@@ -333,7 +334,7 @@ TEST(TableHistoryList, ACardPutBackIsNoStepAndComesToTheFront)
     const TState before = t.Table.State();
     const int ace = t.Deck.SlotOf(3, 1);
     t.Drag(ace, t.Table.ClockPile(ace)); // the Ace of spades to the King of spades
-    ASSERT_EQ(t.Table.HistoryLength(), 1);
+    ASSERT_EQ(t.Table.History().Length(), 1);
     t.Run(t.Table.Undo());
     EXPECT_EQ(t.Table.State(), before);
     EXPECT_EQ(t.View.Height(seven), 51) << "in front, as it lay before the step";
@@ -355,7 +356,7 @@ TEST(TableReplay, AGameReplayedFromItsMovesIsTheSameGame)
     std::map<std::string, int> seen;
     // A card put back came to the front: a record keeps the table so.
     game.Log.OnStackingChanged = [&](const TStepEntry& entry) {
-        EXPECT_EQ(entry.N, game.Table.HistoryPosition());
+        EXPECT_EQ(entry.N, game.Table.History().Position());
         EXPECT_EQ(entry.State, game.Table.State());
         after[entry.N] = entry.State;
         seen["put back to the front"]++;
@@ -363,16 +364,16 @@ TEST(TableReplay, AGameReplayedFromItsMovesIsTheSameGame)
     for (int turn = 0; turn < 200; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         ASSERT_TRUE(game.Table.Playing()) << "a won game forgets its steps";
-        const int position = game.Table.HistoryPosition();
+        const int position = game.Table.History().Position();
         bool mayStep = true;
         if (const int what = below(12); what == 0) {
             game.Run(game.Table.Undo());
             mayStep = false;
-            seen["undo"] += game.Table.HistoryPosition() < position;
+            seen["undo"] += game.Table.History().Position() < position;
         } else if (what == 1) {
             game.Run(game.Table.Redo());
             mayStep = false;
-            seen["redo"] += game.Table.HistoryPosition() > position;
+            seen["redo"] += game.Table.History().Position() > position;
         } else if (what == 2) {
             game.Run(game.Table.ToggleAutoMode());
             seen[game.Table.AutoMode() ? "auto on" : "auto off"]++;
@@ -412,20 +413,20 @@ TEST(TableReplay, AGameReplayedFromItsMovesIsTheSameGame)
                 seen["keys"]++;
             }
         }
-        if (mayStep && game.Table.HistoryPosition() == position + 1) {
+        if (mayStep && game.Table.History().Position() == position + 1) {
             after[position + 1] = game.Table.State();
-            const TTableMove move = game.Table.StepMove(position + 1);
+            const TTableMove move = game.Table.History().Move(position + 1);
             seen[move.Kind == TTableMove::TKind::AutoButton ? "auto step" : move.Sweep ? "swept step" : "step"]++;
         }
         // Between two commands the table is its entry at the position.
-        ASSERT_EQ(game.Table.State(), after.at(game.Table.HistoryPosition()));
+        ASSERT_EQ(game.Table.State(), after.at(game.Table.History().Position()));
     }
     game.Run(game.Table.Undo()); // a record keeps steps undone too
     for (const char* what : {"undo", "redo", "auto on", "auto off", "refused", "drag", "double-click", "keys",
                              "auto step", "swept step", "step", "put back to the front"})
         EXPECT_GT(seen[what], 0) << what;
-    const int length = game.Table.HistoryLength();
-    const int position = game.Table.HistoryPosition();
+    const int length = game.Table.History().Length();
+    const int position = game.Table.History().Position();
     ASSERT_GT(length, 10);
     ASSERT_LT(position, length);
 
@@ -436,9 +437,9 @@ TEST(TableReplay, AGameReplayedFromItsMovesIsTheSameGame)
     ASSERT_TRUE(replay.Table.AdoptStacking(after.at(0).Stacking));
     for (int i = 1; i <= length; ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        ASSERT_TRUE(replay.Table.ReplayStep(game.Table.StepMove(i)));
-        EXPECT_EQ(replay.Table.HistoryPosition(), i);
-        EXPECT_EQ(replay.Table.StepMove(i), game.Table.StepMove(i));
+        ASSERT_TRUE(replay.Table.ReplayStep(game.Table.History().Move(i)));
+        EXPECT_EQ(replay.Table.History().Position(), i);
+        EXPECT_EQ(replay.Table.History().Move(i), game.Table.History().Move(i));
         EXPECT_EQ(replay.Table.State().Places, after.at(i).Places);
         EXPECT_EQ(replay.Table.State().Counts, after.at(i).Counts);
         EXPECT_EQ(replay.Table.State().Piles, after.at(i).Piles);
@@ -463,7 +464,7 @@ TEST(TableReplay, AGameReplayedFromItsMovesIsTheSameGame)
     EXPECT_EQ(replay.View.Stacking, game.View.Stacking);
     EXPECT_EQ(replay.View.Stacking,
               std::vector<int>(game.Table.State().Stacking.begin(), game.Table.State().Stacking.end()));
-    EXPECT_EQ(replay.Table.HistoryLength(), length);
+    EXPECT_EQ(replay.Table.History().Length(), length);
     EXPECT_EQ(replay.Table.AutoMode(), game.Table.AutoMode());
 
     // The played game's own list, walked quietly: the same states.
@@ -509,13 +510,13 @@ TEST(TableReplay, AMoveTheTableRefusesChangesNothing)
     };
     const auto expectRefused = [&](const TTableMove& move, const char* why) {
         const TState before = t.Table.State();
-        const int length = t.Table.HistoryLength();
-        const int position = t.Table.HistoryPosition();
+        const int length = t.Table.History().Length();
+        const int position = t.Table.History().Position();
         t.View.Calls.clear();
         EXPECT_FALSE(t.Table.ReplayStep(move)) << why;
         EXPECT_EQ(t.Table.State(), before) << why;
-        EXPECT_EQ(t.Table.HistoryLength(), length) << why;
-        EXPECT_EQ(t.Table.HistoryPosition(), position) << why;
+        EXPECT_EQ(t.Table.History().Length(), length) << why;
+        EXPECT_EQ(t.Table.History().Position(), position) << why;
         EXPECT_TRUE(t.View.Calls.empty()) << why;
     };
     for (const TCase& c : cases)
@@ -583,4 +584,47 @@ TEST(TableCommands, EachCommandReturnsWhatItMade)
     EXPECT_EQ(swept.Step->Move, AutoButton);
     EXPECT_EQ(swept.Step->State, t.Table.State());
     EXPECT_NE(swept.Step->State.Places, holding.Places) << "the sweep moved cards";
+}
+
+// The history on its own: the states, the position in them, the moves, and a
+// new step forgetting the steps past the position; a table given a history
+// keeps its game there.
+TEST(GameHistory, KeepsTheStatesTheMovesAndThePosition)
+{
+    TFakeView view;
+    TDeck deck;
+    deck.ResetIdentities();
+    TGameHistory kept;
+    TTable table(view, kept);
+    table.SetTrump(&deck);
+    table.InitLayout();
+    EXPECT_TRUE(kept.Empty());
+    table.DealAndPlay();
+    ASSERT_FALSE(kept.Empty());
+    EXPECT_EQ(kept.Length(), 0);
+    EXPECT_EQ(kept.StateAt(0), table.State());
+    EXPECT_EQ(&table.History(), &kept);
+
+    const int ace = deck.SlotOf(3, 1); // AS, top of pile 8, onto the King of spades
+    table.CardMouseDown(ace, true, 30, 40);
+    table.CardMouseUp(ace);
+    ASSERT_EQ(kept.Length(), 1);
+    EXPECT_EQ(kept.Position(), 1);
+    EXPECT_EQ(kept.Move(1), Put(ace, 12));
+    EXPECT_EQ(kept.StateAt(1), table.State());
+    EXPECT_THROW(kept.Move(0), ERangeError);
+    EXPECT_THROW(kept.StateAt(2), ERangeError);
+
+    table.Undo();
+    EXPECT_EQ(kept.Position(), 0);
+    EXPECT_EQ(kept.Length(), 1) << "kept for redo";
+    kept.SetVerdict(1, TVerdict::Won);
+    // A new step from the deal: the step undone is forgotten.
+    table.ToggleAutoMode();
+    ASSERT_EQ(kept.Length(), 1);
+    EXPECT_EQ(kept.Move(1), AutoButton);
+    EXPECT_FALSE(kept.Verdict(1)) << "a new step, asked nothing yet";
+
+    table.GameOver(false);
+    EXPECT_TRUE(kept.Empty()) << "the game's end forgets it";
 }

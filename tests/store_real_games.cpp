@@ -1,6 +1,7 @@
 #include "store_real_games.h"
 
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "store_support.h"
 
@@ -76,11 +77,11 @@ qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TD
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
     for (int made = 0; made < steps && MakeAMove(table, x); ++made) {
         seconds += 3;
-        recorder.StepMade(table.Step(table.HistoryPosition()));
-        if (made % 7 == 3 && table.HistoryPosition() > 1) {
+        recorder.StepMade(table.History().Entry(table.History().Position()));
+        if (made % 7 == 3 && table.History().Position() > 1) {
             // An undo: the next move takes the place of the one taken back.
-            table.GoToStep(table.HistoryPosition() - 1);
-            recorder.HistoryMoved(table.HistoryPosition());
+            table.GoToStep(table.History().Position() - 1);
+            recorder.HistoryMoved(table.History().Position());
         }
     }
     const qint64 id = recorder.GameOnTable().value_or(0);
@@ -143,7 +144,7 @@ TStartSeen StartOn(const QString& path)
         std::uint32_t x = 7;
         recorder.GameDealt(deck, TDealt::New);
         if (MakeAMove(dealt.Table, x))
-            recorder.StepMade(dealt.Table.Step(dealt.Table.HistoryPosition()));
+            recorder.StepMade(dealt.Table.History().Entry(dealt.Table.History().Position()));
     }
     if (const std::optional<std::vector<TGameSummary>> games = recorder.Games())
         seen.Games = static_cast<int>(games->size());

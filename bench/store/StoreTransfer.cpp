@@ -10,6 +10,7 @@
 //
 //   usage: tovrel_store_transfer [games]
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "RecordExport.h"
 #include "Store.h"
@@ -67,7 +68,7 @@ void PlayOne(const QString& path, std::uint32_t seed)
         if (!moved)
             break;
         seconds += 2;
-        recorder.StepMade(table.Step(table.HistoryPosition()));
+        recorder.StepMade(table.History().Entry(table.History().Position()));
     }
     recorder.GameEnded(seed % 3 == 0);
 }

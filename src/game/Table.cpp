@@ -2,6 +2,7 @@
 #include "Table.h"
 
 #include "Deck.h"
+#include "GameHistory.h"
 #include "RunError.h"
 #include "TableInternal.h"
 
@@ -13,9 +14,15 @@
 using namespace table_detail;
 using namespace rules;
 
-TTable::TTable(TTableView& view) : Screen(view)
+TTable::TTable(TTableView& view) : Screen(view), OwnHistory(std::make_unique<TGameHistory>()), Kept(*OwnHistory)
 {
 }
+
+TTable::TTable(TTableView& view, TGameHistory& history) : Screen(view), Kept(history)
+{
+}
+
+TTable::~TTable() = default;
 
 // --- records -------------------------------------------------------------------
 
@@ -185,5 +192,5 @@ void TTable::DealAndPlay()
     Deal();
     IsPlaying = true;
     IsAuto = false;
-    History.push_back({Now, {}});
+    Kept.Start(Now);
 }

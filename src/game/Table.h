@@ -1,8 +1,9 @@
 #pragma once
 // The game on the table: twenty piles and their records, the deal, the rules,
-// auto-play and the card in the hand. Plain C++: everything it does to the
-// screen goes through TTableView, which it only ever tells; where every card
-// lies is known here, from the records and the hand.
+// auto-play and the card in the hand; its history it writes to a
+// TGameHistory. Plain C++: everything it does to the screen goes through
+// TTableView, which it only ever tells; where every card lies is known here,
+// from the records and the hand.
 //
 // Piles 1..8 are the tableau (two rows of four on the right, cards fanned down
 // 20 px); piles 9..20 are the dial, pile p standing for hour p - 8, cards
@@ -13,10 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDeck;
+class TGameHistory;
 
 constexpr int PileCapacity = 17; // a King and its run down to the Ace, plus four dealt below
 
@@ -99,7 +102,13 @@ struct TCommandResult {
 class TTable
 {
 public:
+    // The table keeps its game's history in history, which whoever owns the
+    // table owns too (the window), or in one of its own.
     explicit TTable(TTableView& view);
+    TTable(TTableView& view, TGameHistory& history);
+    ~TTable();
+    TTable(const TTable&) = delete;
+    TTable& operator=(const TTable&) = delete;
 
     // The deck the table deals from; none until the first idle tick made it.
     void SetTrump(TDeck* trump) { Trump = trump; }
@@ -178,8 +187,8 @@ public:
     TCommandResult ReturnHand();
 
     // --- taking moves back ---------------------------------------------------
-    // The running game's history: the table as dealt, then the table after
-    // each step, and how far along it the game stands. One step is one move of
+    // The running game's history, kept in a TGameHistory: the table as dealt,
+    // then the table after each step, and how far along it the game stands. One step is one move of
     // the player's (a drop that changed the table, a double-click that sent a
     // card to the dial) together with the auto-play sweep that followed it; a
     // sweep started by the auto button is a step of its own. Undo and redo lay
@@ -192,13 +201,9 @@ public:
     TCommandResult Undo();
     // A redo that completes the dial wins the game, as the drop did.
     TCommandResult Redo();
-    // Steps kept, done and undone, and how many of them are done.
-    int HistoryLength() const;
-    int HistoryPosition() const { return Position; }
-    // What made step i (1..HistoryLength).
-    TTableMove StepMove(int i) const;
-    // Step i (1..HistoryLength) as the history keeps it.
-    TStepEntry Step(int i) const;
+    // The history written so far, for those who read it (the coach, the
+    // record, the review).
+    const TGameHistory& History() const { return Kept; }
     // Undo or redo until position steps are done, telling the view nothing
     // (LayOut does) and looking for no win. Only while a game runs and no card
     // is in the hand.
@@ -258,13 +263,6 @@ private:
         std::uint16_t GrabX = 0;
         std::uint16_t GrabY = 0;
     };
-    // A history entry: the table after the step, and what made it (entry 0
-    // is the table as dealt, made by nothing).
-    struct TEntry {
-        TState State;
-        TTableMove Move;
-    };
-
     TTableView& Screen;
     // Where the table's calls go: the screen, or nowhere while a step is
     // replayed.
@@ -277,8 +275,8 @@ private:
     std::array<TPoint, rules::PileTotal + 1> Anchors{}; // [1..20]
     TState Now;
     THand Hand;
-    std::vector<TEntry> History; // during a game: [0] as dealt, [i] after step i
-    int Position = 0;
+    std::unique_ptr<TGameHistory> OwnHistory; // none when given one
+    TGameHistory& Kept;
     bool StepOpen = false;
 
     // --- the keyboard --------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "DealtTable.h"
 #include "Deck.h"
+#include "GameHistory.h"
 #include "StateBytes.h"
 #include "StoreTexts.h"
 
@@ -68,7 +69,7 @@ bool PlayBack(TTable& table, const TGameRecord& game)
     for (const TStepRecord& step : game.Steps)
         if (!table.ReplayStep(TableMove(step.Move)) || !adopt(step.State))
             return false;
-    if (game.Position < 0 || game.Position > table.HistoryLength())
+    if (game.Position < 0 || game.Position > table.History().Length())
         return false;
     table.GoToStep(game.Position);
     return true;
@@ -257,7 +258,7 @@ void TGameRecorder::Flush()
 void TGameRecorder::Log(const char* what, const QString& game) const
 {
     // The table as it stands, which is what the record now keeps.
-    qCInfo(RecordLog).noquote() << what << game << Table.HistoryPosition() << Table.HistoryLength()
+    qCInfo(RecordLog).noquote() << what << game << Table.History().Position() << Table.History().Length()
                                 << StateBytes(Table.State()).toHex();
 }
 

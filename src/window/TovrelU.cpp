@@ -3,6 +3,7 @@
 #include "Coach.h"
 #include "DealDialog.h"
 #include "Deals.h"
+#include "GameHistory.h"
 #include "HintFrame.h"
 #include "ReviewWindow.h"
 #include "Solver.h"
@@ -130,7 +131,7 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
     // end message shows.
     hooks.RedrawTable = [this] { DrawTable(); };
     Screen = std::make_unique<TTableScreen>(*this, *ImageTable, *Panel, Random, Pace, std::move(hooks));
-    Table = std::make_unique<TTable>(*Screen);
+    Table = std::make_unique<TTable>(*Screen, Steps);
 
     TimerSakusei = new QTimer(this);
     TWakeScheduler::TWindow& woken = *this;
@@ -634,7 +635,8 @@ void TFormClock::LostStepClick()
         return;
     // The steps done, played again on a table of the coach's own: the table
     // on screen is not touched while the solver looks.
-    const TLostStep answer = FindLostStep(HistoryOfTable(*Table, *Screen->Deck()));
+    // What the solver said of a position once is kept with the history.
+    const TLostStep answer = FindLostStep(HistoryOfTable(*Table, *Screen->Deck()), {}, &Steps);
     const QString text = QString::fromStdString(LostStepSentence(answer));
     if (answer.Verdict != TGameVerdict::LostAtStep) {
         Screen->Inform(text);
@@ -648,7 +650,7 @@ void TFormClock::GoBackTo(int position)
 {
     // As undo takes steps back, all at once: redo brings them again, and the
     // record counts them taken back (a win after it is a win with help).
-    if (!HandEmpty() || !Table->Playing() || position >= Table->HistoryPosition())
+    if (!HandEmpty() || !Table->Playing() || position >= Table->History().Position())
         return;
     Screen->Hint().Clear();
     Table->GoToStep(position);
@@ -705,7 +707,7 @@ void TFormClock::DemonstrationStep()
     Screen->BringToFront(s);
     Screen->SlideCard(s, from, Table->CardPos(s));
     Table->LayOut();
-    Record().StepMade(Table->Step(Table->HistoryPosition()));
+    Record().StepMade(Table->History().Entry(Table->History().Position()));
     if (DemoNext < DemoLine.size())
         return;
     // The whole line: the dial is complete, and the game ends as a win shows,
@@ -736,8 +738,8 @@ void TFormClock::ReviewTableClick()
     if (!CanHint())
         return;
     TReviewGame game{TableOrder, {}};
-    for (int step = 1; step <= Table->HistoryPosition(); ++step)
-        game.Moves.push_back(Table->StepMove(step));
+    for (int step = 1; step <= Table->History().Position(); ++step)
+        game.Moves.push_back(Table->History().Move(step));
     OpenReview(std::move(game), DeckNumber);
 }
 
@@ -766,7 +768,7 @@ void TFormClock::PlayFrom(const TReviewGame& game, int position, std::optional<q
     for (int step = 0; step < steps; ++step) {
         if (!Table->ReplayStep(game.Moves[static_cast<std::size_t>(step)]))
             break;
-        Record().StepMade(Table->Step(Table->HistoryPosition()));
+        Record().StepMade(Table->History().Entry(Table->History().Position()));
     }
     Table->LayOut();
     Record().HintAsked();

@@ -11,6 +11,7 @@
 // its number (TDealDialog) and the statistics (TStatsWindow).
 
 #include "FormLayout.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "PaceReport.h"
 #include "RandomBelow.h"
@@ -241,7 +242,12 @@ private:
     std::unique_ptr<TFormLayout> Layout;
     std::unique_ptr<TTimePanel> Panel;
     std::unique_ptr<TTableScreen> Screen;
-    // The table: piles, records, rules; it shows itself through Screen.
+    // The game's history: the states, where the game stands in them, the
+    // moves that made them and what the solver said of them. The table
+    // writes it as its commands make steps; the coach and the review read it.
+    TGameHistory Steps;
+    // The table: piles, records, rules, the hand; it shows itself through
+    // Screen and keeps its history in Steps.
     std::unique_ptr<TTable> Table;
     std::unique_ptr<TWakeScheduler> Scheduler;
     TTableMenu* Menu = nullptr;
