@@ -134,7 +134,8 @@ TStartSeen StartOn(const QString& path)
         dealt.Table, path, [] { return 500; }, [&](const QString& text) { seen.Told << text; });
     seen.Place = recorder.WindowPlace();
     const bool offered = recorder.CanResume();
-    if (const std::optional<TGameRecord> game = recorder.TakeResumable()) {
+    if (const std::optional<TResumable> taken = recorder.TakeResumable()) {
+        const TGameRecord* game = &taken->Game;
         EXPECT_TRUE(offered);
         seen.Resumed = game->Id;
         recorder.Resumed(*game);

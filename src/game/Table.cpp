@@ -166,7 +166,10 @@ void TTable::LayOut()
 void TTable::Deal()
 {
     TDeck& deck = Deck();
+    // A fresh table: nothing kept of the last game, not even past the piles'
+    // counts, so that a deal lies alike on every table it is dealt on.
     Now.Counts.fill(0);
+    Now.Piles = {};
 
     // Each hour's starting card moves into a fixed slot, 51 down to 40, so a
     // second deal from the same order exchanges each with itself.

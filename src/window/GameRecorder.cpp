@@ -187,15 +187,19 @@ bool TGameRecorder::CanResume()
     return can;
 }
 
-std::optional<TGameRecord> TGameRecorder::TakeResumable()
+std::optional<TResumable> TGameRecorder::TakeResumable()
 {
-    std::optional<TGameRecord> game;
-    while ((game = Store.ClaimResumable()) && !Replays(*game)) {
+    std::optional<TResumable> taken;
+    while (const std::optional<TGameRecord> game = Store.ClaimResumable()) {
+        if (std::optional<TGameHistory> history = Replayed(*game)) {
+            taken = TResumable{*game, std::move(*history)};
+            break;
+        }
         Store.MarkUnplayable(game->Id);
         Store.Release(game->Id);
     }
     Flush();
-    return game;
+    return taken;
 }
 
 void TGameRecorder::Resumed(const TGameRecord& game)
@@ -245,8 +249,15 @@ void TGameRecorder::KeepWindowPlace(const TWindowPlace& place)
 
 bool TGameRecorder::Replays(const TGameRecord& game)
 {
+    return Replayed(game).has_value();
+}
+
+std::optional<TGameHistory> TGameRecorder::Replayed(const TGameRecord& game)
+{
     TDealtTable dealt(IdentitiesOf(game.Deck));
-    return PlayBack(dealt.Table, game);
+    if (!PlayBack(dealt.Table, game))
+        return std::nullopt;
+    return dealt.Table.History();
 }
 
 void TGameRecorder::Flush()

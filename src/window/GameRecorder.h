@@ -9,6 +9,7 @@
 // display.
 
 #include "Deck.h"
+#include "GameHistory.h"
 #include "GameRecord.h"
 #include "Store.h"
 #include "Table.h"
@@ -42,6 +43,13 @@ TStepMove StoredMove(const TTableMove& move);
 // back to the game's position. Tells the view nothing. False, with the table
 // left somewhere along the way, when a step is refused or leads elsewhere.
 bool PlayBack(TTable& table, const TGameRecord& game);
+
+// A game taken up again: its record, and its history as the rules rebuilt it
+// from the record, checked step by step, for the table to go on from.
+struct TResumable {
+    TGameRecord Game;
+    TGameHistory History;
+};
 
 class TGameRecorder
 {
@@ -80,7 +88,9 @@ public:
     // this program and checked by playing it through: one whose steps the
     // rules refuse, or that leads to another table than the one kept, is
     // reported and never offered again, and the next is looked at.
-    std::optional<TGameRecord> TakeResumable();
+    // It comes with the history the check rebuilt, so that it is played
+    // through once only.
+    std::optional<TResumable> TakeResumable();
     // The table now plays game, as it stood.
     void Resumed(const TGameRecord& game);
     // The game on the table, while it is recorded.
@@ -109,6 +119,9 @@ public:
     // when every step is taken by the rules and leaves the table the record
     // kept, and its position is among them.
     static bool Replays(const TGameRecord& game);
+    // The same, giving the history the steps rebuilt; nothing for a game
+    // that does not replay.
+    static std::optional<TGameHistory> Replayed(const TGameRecord& game);
 
 private:
     // One write that changes the table the record keeps for the game on the

@@ -228,8 +228,9 @@ void TFormClock::PlayingTick()
 
 // --- buttons -----------------------------------------------------------------
 
-void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
+void TFormClock::StartGame(TDealt dealt, const TResumable* taken)
 {
+    const TGameRecord* resumed = taken == nullptr ? nullptr : &taken->Game;
     // A press before the first tick finds no deck yet: make it as that tick would.
     TTrump& deck = Screen->MakeDeck();
     // A game taken up again is dealt from its own deck order, which then stays,
@@ -242,10 +243,12 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
     DrawTable();
     Table->DealAndPlay();
     if (resumed != nullptr) {
-        // Its steps played again, quietly, through the same rules that made
-        // them (the record checked that they lead where they led), then the
-        // undone ones taken back, and the table shown as it stood.
-        PlayBack(*Table, *resumed);
+        // Its history as the check rebuilt it, through the same rules that
+        // made its steps (each leading where it led): the table goes to the
+        // game's position in it, the undone steps there for redo, and is
+        // shown as it stood.
+        Steps = taken->History;
+        Table->GoToStep(resumed->Position);
         Table->SetAutoMode(resumed->AutoPlay);
         Table->LayOut();
         Record().Resumed(*resumed);
@@ -570,11 +573,11 @@ void TFormClock::ResumeClick()
     LetGoOfMouse();
     // The idle ticks up to the press come first, as before any deal.
     Scheduler->CatchUpIdle();
-    const std::optional<TGameRecord> game = Record().TakeResumable();
+    const std::optional<TResumable> game = Record().TakeResumable();
     if (!game)
         return;
     Screen->Hint().Clear();
-    StartGame(game->Dealt, &*game);
+    StartGame(game->Game.Dealt, &*game);
 }
 
 // --- numbered deals, the statistics, and whether a deal can be won ---------------

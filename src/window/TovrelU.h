@@ -85,7 +85,7 @@ public:
     // the auto button as a new game has them. Every game starts here: one the
     // record is told was dealt as dealt says, or an unfinished one taken up
     // again (resumed), which comes back as it stood.
-    void StartGame(TDealt dealt = TDealt::Start, const TGameRecord* resumed = nullptr);
+    void StartGame(TDealt dealt = TDealt::Start, const TResumable* resumed = nullptr);
 
     // Deals deal number `number` (FirstDealNumber .. LastDealNumber, a range
     // error otherwise) as a new game: the deck takes that deal's order, which
