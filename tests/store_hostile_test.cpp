@@ -237,7 +237,7 @@ public:
     explicit TRecordedTable(const QString& path)
         : Dealt(IdentitiesOf(TestDeck(6))),
           Recorder(
-              Dealt.Table, path, [this] { return Seconds; }, [this](const QString& text) { Told << text; })
+              Dealt.Table.History(), path, [this] { return Seconds; }, [this](const QString& text) { Told << text; })
     {
         Recorder.GameDealt(TestDeck(6), TDealt::New);
     }

@@ -72,7 +72,7 @@ qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TD
     int seconds = 0;
     QStringList told;
     TGameRecorder recorder(
-        table, path, [&] { return seconds; }, [&](const QString& text) { told << text; });
+        table.History(), path, [&] { return seconds; }, [&](const QString& text) { told << text; });
     recorder.GameDealt(deck, how, number);
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
     for (int made = 0; made < steps && MakeAMove(table, x); ++made) {
@@ -131,7 +131,7 @@ TStartSeen StartOn(const QString& path)
     const TDeckOrder deck = TestDeck(9);
     TDealtTable dealt(IdentitiesOf(deck));
     TGameRecorder recorder(
-        dealt.Table, path, [] { return 500; }, [&](const QString& text) { seen.Told << text; });
+        dealt.Table.History(), path, [] { return 500; }, [&](const QString& text) { seen.Told << text; });
     seen.Place = recorder.WindowPlace();
     const bool offered = recorder.CanResume();
     if (const std::optional<TResumable> taken = recorder.TakeResumable()) {

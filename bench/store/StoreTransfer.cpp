@@ -53,7 +53,7 @@ void PlayOne(const QString& path, std::uint32_t seed)
     TTable& table = dealt.Table;
     int seconds = 0;
     TGameRecorder recorder(
-        table, path, [&] { return seconds; },
+        table.History(), path, [&] { return seconds; },
         [](const QString& text) { std::fprintf(stderr, "tovrel_store_transfer: %s\n", qPrintable(text)); });
     recorder.GameDealt(deck, TDealt::New);
     std::uint32_t x = seed;

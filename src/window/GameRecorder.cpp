@@ -75,8 +75,8 @@ bool PlayBack(TTable& table, const TGameRecord& game)
     return true;
 }
 
-TGameRecorder::TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell)
-    : Table(table), Store(std::move(path)), Seconds(std::move(seconds)), Tell(std::move(tell))
+TGameRecorder::TGameRecorder(const TGameHistory& history, QString path, TSeconds seconds, TTell tell)
+    : History(history), Store(std::move(path)), Seconds(std::move(seconds)), Tell(std::move(tell))
 {
 }
 
@@ -268,9 +268,10 @@ void TGameRecorder::Flush()
 
 void TGameRecorder::Log(const char* what, const QString& game) const
 {
-    // The table as it stands, which is what the record now keeps.
-    qCInfo(RecordLog).noquote() << what << game << Table.History().Position() << Table.History().Length()
-                                << StateBytes(Table.State()).toHex();
+    // The table as it stands, the entry at the game's position, which is
+    // what the record now keeps.
+    if (!History.Empty())
+        Log(what, game, History.Entry(History.Position()));
 }
 
 void TGameRecorder::Log(const char* what, const QString& game, const TStepEntry& entry) const

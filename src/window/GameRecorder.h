@@ -1,12 +1,12 @@
 #pragma once
 // The record of the games played, seen from the window: the go-between from the
-// table to the store. It hands the store each step of the table's history as it
-// is made (and each undo and redo), the time on the panel, auto-play, a hint
-// asked for and how the game ended; and it takes an unfinished game up again:
-// its deck dealt and its steps played through the same rules, each checked
-// against the table the record kept, before the real table is touched. It
-// also reads the games played for the statistics, and clears them. Needs no
-// display.
+// form to the store. It hands the store each step the form's commands made, as
+// they report it (and each undo and redo), the time on the panel, auto-play, a
+// hint asked for and how the game ended; and it takes an unfinished game up
+// again: its deck dealt and its steps played through the same rules, each
+// checked against the table the record kept, before the real table is
+// touched, the history so rebuilt handed on to the form. It also reads the
+// games played for the statistics, and clears them. Needs no display.
 
 #include "Deck.h"
 #include "GameHistory.h"
@@ -60,7 +60,8 @@ public:
     // written); the window shows it once the command at hand is over.
     using TTell = std::function<void(const QString& text)>;
 
-    TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell);
+    // history: the game's, as its table writes it, which the log reads.
+    TGameRecorder(const TGameHistory& history, QString path, TSeconds seconds, TTell tell);
 
     // A game is dealt from this deck order (the order before the deal).
     void GameDealt(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number = std::nullopt);
@@ -139,7 +140,7 @@ private:
     void Log(const char* what, const QString& game) const;
     void Log(const char* what, const QString& game, const TStepEntry& entry) const;
 
-    const TTable& Table;
+    const TGameHistory& History;
     TStore Store;
     TSeconds Seconds;
     TTell Tell;

@@ -549,7 +549,7 @@ TGameRecorder& TFormClock::Record()
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("record.sqlite"));
         Recorder = std::make_unique<TGameRecorder>(
-            *Table, path,
+            Steps, path,
             [this] {
                 // A game left running for decades still reads as a time, not
                 // as a number wrapped round past what an int holds.
