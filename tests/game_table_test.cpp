@@ -559,7 +559,9 @@ TEST_F(TableTest, CompleteDialIsAWinReportedAfterMarkingTheClock)
     Lay(1, {"KD"});
     View.Calls.clear();
 
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+
+        Table.GameOver(true);
     const std::vector<TViewCall> expected = {{TViewOp::MarkWin, -1, 0, 0, {}},
                                              {TViewOp::Message, -1, 0, 0, Congratulation}};
     EXPECT_EQ(View.Calls, expected);
@@ -575,15 +577,19 @@ TEST_F(TableTest, DialOneHourShortIsNoWin)
             table.PutCard(p, deck.SlotOf(p % 4, rank));
         }
         view.Calls.clear();
-        table.CheckClear();
+        EXPECT_FALSE(table.DialComplete()) << "hour " << wrong - 8 << " is wrong";
+        if (table.DialComplete()) // the win test, as a command runs it
+            table.GameOver(true);
         EXPECT_TRUE(view.Calls.empty()) << "hour " << wrong - 8 << " is wrong";
     }
 
     // A dial with an empty hour is no win either, and reading it is harmless.
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+        Table.GameOver(true);
     for (int p = 9; p <= 19; ++p)
         Table.PutCard(p, Deck.SlotOf(0, p - 8));
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+        Table.GameOver(true);
     EXPECT_TRUE(View.Messages.empty());
 }
 

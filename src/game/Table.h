@@ -155,10 +155,9 @@ public:
     bool CanPut(int p, int s) const;
     int ClockPile(int s) const;
     void DropCard(int p, int s);
-    // The win test: every hour shows its own rank on top.
+    // The win test: every hour shows its own rank on top. The commands run
+    // it and report it; whoever ran one ends a won game with GameOver(true).
     bool DialComplete() const;
-    // Ends the game, won, when the dial is complete.
-    void CheckClear();
     // The end of a game: the hand put back, the history forgotten, the
     // message shown (a won game marked first), and no game in progress.
     void GameOver(bool win);
@@ -239,7 +238,7 @@ private:
 
     // The steps are opened and closed by the commands alone (a press, a
     // release, a key, the auto button, putting the hand back): the rules they
-    // call (DropCard, PutCard, AutoMove, CheckClear) know nothing of steps.
+    // call (DropCard, PutCard, AutoMove, DialComplete) know nothing of steps.
     // A command begins: what it changes is measured from the table as it
     // stands.
     void BeginStep();

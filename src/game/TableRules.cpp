@@ -74,12 +74,6 @@ bool TTable::DialComplete() const
     return true;
 }
 
-void TTable::CheckClear()
-{
-    if (DialComplete())
-        GameOver(true);
-}
-
 void TTable::GameOver(bool win)
 {
     // Giving up during a drag puts the card back before the message shows;
