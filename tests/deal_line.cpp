@@ -30,7 +30,7 @@ int main(int argc, char** argv)
             throw std::invalid_argument(argv[1]);
         if (deck) {
             for (const TIdentity& card : NumberedOrder(number))
-                std::printf("%02X", card.Suit * RankCount + card.Rank - 1);
+                std::printf("%02X", IdentityCode(card));
             std::printf("\n");
             return 0;
         }

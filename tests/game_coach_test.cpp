@@ -9,9 +9,11 @@
 #include "Coach.h"
 #include "DealtTable.h"
 #include "Deck.h"
+#include "GameHistory.h"
 #include "Rules.h"
 #include "Solver.h"
 #include "Table.h"
+#include "game_fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -162,21 +164,21 @@ std::unique_ptr<TPlayed> Play(std::int64_t deal, const std::string& commands)
     std::istringstream in(commands);
     std::string c;
     while (in >> c) {
-        const int before = table.HistoryLength();
+        const int before = table.History().Length();
         if (c == "A") {
             EXPECT_FALSE(table.AutoMode());
-            table.ToggleAutoMode();
+            Ran(table, table.ToggleAutoMode());
         } else {
             const int from = c.at(0) - '0';
             EXPECT_GT(table.PileCount(from), 0) << c;
-            table.KeyPile(from);
+            Ran(table, table.KeyPile(from));
             if (c.at(1) == 'c')
-                table.KeyClock();
+                Ran(table, table.KeyClock());
             else
-                table.KeyPile(c.at(1) - '0');
+                Ran(table, table.KeyPile(c.at(1) - '0'));
         }
         EXPECT_TRUE(table.Playing()) << "deal " << deal << " " << c << " ended the game";
-        EXPECT_EQ(table.HistoryLength(), before + 1) << "deal " << deal << ": " << c << " made no step";
+        EXPECT_EQ(table.History().Length(), before + 1) << "deal " << deal << ": " << c << " made no step";
         played->Positions.push_back(played->Now());
     }
     return played;
@@ -262,8 +264,8 @@ TEST(CoachKnownAnswers, Deal72IsLostByTheSweepAfterAMoveNotByTheMove)
     // lost it was auto-play's sweep that followed.
     TDealtTable again(played->Order);
     for (int i = 1; i < lost.Step; ++i)
-        ASSERT_TRUE(again.Table.ReplayStep(played->Table().StepMove(i)));
-    TTableMove alone = played->Table().StepMove(lost.Step);
+        ASSERT_TRUE(again.Table.ReplayStep(played->Table().History().Move(i)));
+    TTableMove alone = played->Table().History().Move(lost.Step);
     alone.Sweep = false;
     ASSERT_TRUE(again.Table.ReplayStep(alone));
     EXPECT_EQ(Winnable(PositionOf(again.Table, again.Deck)), std::optional<bool>(true));
@@ -343,6 +345,42 @@ TEST(CoachKnownAnswers, ABudgetCutSearchIsNeverGuessed)
     EXPECT_EQ(LostStepSentence(lost), "わかりませんでした。");
 }
 
+// What the solver said of a position, once asked, stays with the game's
+// history: asked again, the coach answers from it without a search.
+TEST(CoachKnownAnswers, TheVerdictsFoundAreKeptWithTheHistoryAndAnsweredFromThere)
+{
+    const auto played = Play(19, Deal19);
+    const THistory history = HistoryChecked(*played);
+    TGameHistory said = played->Table().History();
+    for (int i = 0; i <= said.Length(); ++i)
+        ASSERT_FALSE(said.Verdict(i)) << "nothing asked yet, position " << i;
+    const TLostStep first = FindLostStep(history, {}, &said);
+    ASSERT_EQ(first.Verdict, TGameVerdict::LostAtStep);
+    EXPECT_EQ(first.FirstLost, 9);
+    EXPECT_EQ(said.Verdict(first.FirstLost), std::optional<TVerdict>{TVerdict::Lost});
+    EXPECT_EQ(said.Verdict(first.LastWon), std::optional<TVerdict>{TVerdict::Won});
+    int kept = 0;
+    for (int i = 0; i <= said.Length(); ++i)
+        kept += said.Verdict(i).has_value();
+    EXPECT_EQ(kept, first.Searches) << "every position searched, and only those";
+
+    // No search allowed at all: without what was kept nothing is decided,
+    // with it the same answer comes, no position expanded.
+    TCoachBudget none;
+    none.Search.Nodes = 0;
+    EXPECT_EQ(FindLostStep(history, none).Verdict, TGameVerdict::Undecided);
+    const TLostStep again = FindLostStep(history, none, &said);
+    EXPECT_EQ(again.Verdict, first.Verdict);
+    EXPECT_EQ(again.Step, first.Step);
+    EXPECT_EQ(again.Nodes, 0);
+
+    // A position changed under a verdict forgets it.
+    TState moved = said.StateAt(first.FirstLost);
+    std::swap(moved.Places[0], moved.Places[1]);
+    said.SetState(first.FirstLost, moved);
+    EXPECT_FALSE(said.Verdict(first.FirstLost));
+}
+
 // Games of random play on a table, each answer checked against the plain
 // search (the random play is the table's own: the top card of a pile onto a
 // pile that takes it, or its hour; now and then the auto button).
@@ -358,7 +396,7 @@ TEST(CoachKnownAnswers, RandomGamesAgreeWithThePlainSearch)
         TDealtTable dealt(NumberedOrder(deal));
         TTable& table = dealt.Table;
         std::vector<TPosition> positions{PositionOf(table, dealt.Deck)};
-        while (table.HistoryLength() < 25) {
+        while (table.History().Length() < 25) {
             std::vector<std::pair<int, int>> options; // (from, to), to 0 for the dial
             for (int p = 1; p <= TableauPiles; ++p) {
                 if (table.PileCount(p) == 0)
@@ -372,20 +410,20 @@ TEST(CoachKnownAnswers, RandomGamesAgreeWithThePlainSearch)
             }
             if (options.empty())
                 break;
-            const int before = table.HistoryLength();
+            const int before = table.History().Length();
             if (!table.AutoMode() && below(10) == 0) {
-                table.ToggleAutoMode();
+                Ran(table, table.ToggleAutoMode());
             } else {
                 const auto [from, to] = options[static_cast<std::size_t>(below(static_cast<int>(options.size())))];
-                table.KeyPile(from);
+                Ran(table, table.KeyPile(from));
                 if (to == 0)
-                    table.KeyClock();
+                    Ran(table, table.KeyClock());
                 else
-                    table.KeyPile(to);
+                    Ran(table, table.KeyPile(to));
             }
             if (!table.Playing())
                 break; // won: the history is gone with the game
-            if (table.HistoryLength() > before)
+            if (table.History().Length() > before)
                 positions.push_back(PositionOf(table, dealt.Deck));
         }
         if (!table.Playing())
@@ -583,7 +621,7 @@ TEST(CoachDemonstration, TheLinePlaysToAWinOnTheTable)
     // Back to before the lost step: position 8.
     TDealtTable table(played->Order);
     for (int i = 1; i <= 8; ++i)
-        ASSERT_TRUE(table.Table.ReplayStep(played->Table().StepMove(i)));
+        ASSERT_TRUE(table.Table.ReplayStep(played->Table().History().Move(i)));
     ASSERT_EQ(PositionOf(table.Table, table.Deck), history.PositionAt(8));
 
     const TDemonstration shown = Demonstration(history.PositionAt(8));
@@ -624,7 +662,7 @@ TEST(CoachHistory, TheTablesHistoryLeavesTheUndoneStepsOutAndTheTableAlone)
     const TState before = table.State();
     const THistory history = HistoryOfTable(table, played->Dealt->Deck);
     EXPECT_EQ(table.State(), before);
-    EXPECT_EQ(table.HistoryPosition(), 11);
+    EXPECT_EQ(table.History().Position(), 11);
     ASSERT_EQ(history.Steps, 11);
     for (int i = 0; i <= 11; ++i)
         EXPECT_EQ(history.PositionAt(i), played->Positions[static_cast<std::size_t>(i)]);
@@ -651,8 +689,8 @@ TEST(CoachHistory, AReplayFromTheOrderBeforeTheDealNamesTheCardsTheTableMoved)
     for (const auto& [deal, commands] : {std::pair{19, Deal19}, std::pair{80, Deal80}, std::pair{72, Deal72}}) {
         const auto played = Play(deal, commands);
         std::vector<TTableMove> moves;
-        for (int i = 1; i <= played->Table().HistoryLength(); ++i)
-            moves.push_back(played->Table().StepMove(i));
+        for (int i = 1; i <= played->Table().History().Length(); ++i)
+            moves.push_back(played->Table().History().Move(i));
         std::array<TIdentity, SlotCount> afterTheDeal{};
         for (int s = 0; s < SlotCount; ++s)
             afterTheDeal[static_cast<std::size_t>(s)] = played->Dealt->Deck.Identity(s);

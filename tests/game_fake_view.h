@@ -3,9 +3,11 @@
 // every call, in order, and what those calls leave on screen (each card's last
 // position and visibility, the stacking order). A test may hook OnCall to look
 // at the table in the middle of an operation (for instance during a slide).
-// Where each card lies, told with every put and take, and what the history
-// tells are kept apart, not in the list.
+// Where each card lies, told with every put and take, is kept apart, not in
+// the list. TCommandLog runs the table's commands as the window does and
+// records what they made.
 
+#include "Table.h"
 #include "TableView.h"
 
 #include <algorithm>
@@ -42,19 +44,6 @@ public:
     };
     std::array<TDescribed, 52> Described{};
     std::array<bool, 52> Held{};
-    // The game's history as told, kept apart from the list too: each step
-    // made, each position an undo or a redo reached, each game's end (won or
-    // not, and how many messages had shown by then).
-    std::vector<int> StepsMade;
-    std::vector<int> HistoryMoves;
-    std::vector<int> StackingChanges;
-    std::function<void(int position)> OnStackingChanged;
-    struct TEnding {
-        bool Won = false;
-        std::size_t MessagesBefore = 0;
-        friend bool operator==(const TEnding&, const TEnding&) = default;
-    };
-    std::vector<TEnding> Endings;
     std::vector<TViewCall> Calls;
     std::vector<std::string> Messages;
     std::function<void(const TViewCall&)> OnCall;
@@ -88,15 +77,6 @@ public:
         Record({TViewOp::Message, -1, 0, 0, text});
     }
     void DescribePlace(int s, int p, int depth) override { Described.at(s) = {p, depth}; }
-    void StepMade(int n) override { StepsMade.push_back(n); }
-    void HistoryMoved(int position) override { HistoryMoves.push_back(position); }
-    void GameEnding(bool won) override { Endings.push_back({won, Messages.size()}); }
-    void StackingChanged(int position) override
-    {
-        StackingChanges.push_back(position);
-        if (OnStackingChanged)
-            OnStackingChanged(position);
-    }
     void MarkHeld(int s, bool on) override
     {
         Held.at(s) = on;
@@ -106,11 +86,11 @@ public:
     // The slots that slid, in order.
     std::vector<int> SlidSlots() const
     {
-        std::vector<int> slots;
+        std::vector<int> slid;
         for (const TViewCall& c : Calls)
             if (c.Op == TViewOp::Slide)
-                slots.push_back(c.Slot);
-        return slots;
+                slid.push_back(c.Slot);
+        return slid;
     }
     long CountOf(TViewOp op) const
     {
@@ -129,5 +109,57 @@ private:
         Calls.push_back(call);
         if (OnCall)
             OnCall(call);
+    }
+};
+
+// Runs a command as the window does: a game it won is ended there and then,
+// its message shown. What the command made is handed back.
+inline TCommandResult Ran(TTable& table, const TCommandResult& made)
+{
+    if (made.Won)
+        table.GameOver(true);
+    return made;
+}
+
+// What the window records of the commands it runs, as the commands report it:
+// each step made, each position an undo or a redo reached, each entry a card
+// put back changed, and each game's end (won or not, and how many messages
+// had shown by then), recorded before a won game is ended.
+struct TCommandLog {
+    std::vector<int> StepsMade;
+    std::vector<int> HistoryMoves;
+    std::vector<int> StackingChanges;
+    std::function<void(const TStepEntry& entry)> OnStackingChanged;
+    struct TEnding {
+        bool Won = false;
+        std::size_t MessagesBefore = 0;
+        friend bool operator==(const TEnding&, const TEnding&) = default;
+    };
+    std::vector<TEnding> Endings;
+
+    TCommandResult Run(TTable& table, const TFakeView& view, const TCommandResult& made)
+    {
+        if (made.Restacked) {
+            StackingChanges.push_back(made.Restacked->N);
+            if (OnStackingChanged)
+                OnStackingChanged(*made.Restacked);
+        }
+        if (made.Step)
+            StepsMade.push_back(made.Step->N);
+        if (made.Moved)
+            HistoryMoves.push_back(*made.Moved);
+        if (made.Won) {
+            if (table.Playing())
+                Endings.push_back({true, view.Messages.size()});
+            table.GameOver(true);
+        }
+        return made;
+    }
+    // The give-up button: its end recorded before its message.
+    void GiveUp(TTable& table, const TFakeView& view)
+    {
+        if (table.Playing())
+            Endings.push_back({false, view.Messages.size()});
+        table.GameOver(false);
     }
 };

@@ -60,11 +60,11 @@ struct TPlayedTable {
     void Key(int key)
     {
         if (key == Enter)
-            Table.KeyClock();
+            Ran(Table, Table.KeyClock());
         else if (key == Esc)
-            Table.KeyPutBack();
+            Ran(Table, Table.KeyPutBack());
         else
-            Table.KeyPile(key);
+            Ran(Table, Table.KeyPile(key));
     }
 
     // The mouse's way to the same end: a drag onto pile to's place, a
@@ -73,20 +73,20 @@ struct TPlayedTable {
     {
         const int s = TopOf(from);
         if (to == Enter) {
-            Table.CardMouseDown(s, false, 30, 40);
-            Table.CardMouseUp(s);
-            Table.CardMouseDown(s, true, 30, 40);
-            Table.CardMouseUp(s);
+            Ran(Table, Table.CardMouseDown(s, false, 30, 40));
+            Ran(Table, Table.CardMouseUp(s));
+            Ran(Table, Table.CardMouseDown(s, true, 30, 40));
+            Ran(Table, Table.CardMouseUp(s));
             return;
         }
-        Table.CardMouseDown(s, false, 36, 48);
+        Ran(Table, Table.CardMouseDown(s, false, 36, 48));
         if (to != Esc) {
             // Grabbed at its middle, the card's corner follows the pointer.
             const TPoint at = Table.CardPos(s);
             const TPoint target = Table.PilePos(to);
             Table.CardMouseMove(s, target.x - at.x, target.y - at.y, DesignedTable);
         }
-        Table.CardMouseUp(s);
+        Ran(Table, Table.CardMouseUp(s));
     }
 
     // Every card on a pile was last told to lie where the records put it.

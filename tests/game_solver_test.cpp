@@ -270,7 +270,8 @@ TEST(Solver, SortedDealIsWonByALineTheTablePlays)
 
     ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
     EXPECT_TRUE(t.Screen.Messages.empty());
-    t.Table.CheckClear();
+    if (t.Table.DialComplete()) // the win test, as a command runs it
+        t.Table.GameOver(true);
     EXPECT_EQ(t.Screen.Messages, std::vector<std::string>{Congratulation});
     EXPECT_EQ(t.Screen.CountOf(TViewOp::MarkWin), 1);
 }
@@ -380,7 +381,8 @@ TEST(Solver, HandBuiltPositionsGetTheirKnownAnswer)
             ASSERT_FALSE(solution.Line.empty());
             EXPECT_EQ(solution.Line.front(), *hint.Move);
             ASSERT_NO_FATAL_FAILURE(PlayLine(t, solution.Line));
-            t.Table.CheckClear();
+            if (t.Table.DialComplete()) // the win test, as a command runs it
+                t.Table.GameOver(true);
             EXPECT_EQ(t.Screen.Messages, std::vector<std::string>{Congratulation});
         }
     }

@@ -99,27 +99,27 @@ template <typename TTheDeck = TDeck> struct TTableOn {
     // Press at the card's middle, drag until its corner is at (left, top), release.
     void DragTo(int s, int left, int top, TRect within = DesignedTable)
     {
-        Table.CardMouseDown(s, false, 36, 48);
+        Ran(Table, Table.CardMouseDown(s, false, 36, 48));
         // Grabbed at (36, 48), the card's corner follows the pointer exactly.
         PointerTo(s, left, top, within);
-        Table.CardMouseUp(s);
+        Ran(Table, Table.CardMouseUp(s));
     }
     // Card s, the top of its pile, taken into the hand and moved until its
     // corner stands at (left, top), wherever that is.
     void HoldAt(int s, TPoint at)
     {
         if (!Table.Dragging())
-            Table.CardMouseDown(s, false, 36, 48);
+            Ran(Table, Table.CardMouseDown(s, false, 36, 48));
         ASSERT_TRUE(Table.Dragging());
         PointerTo(s, at.x, at.y, Anywhere);
         ASSERT_EQ(Table.CardPos(s), at);
     }
     void DoubleClick(int s)
     {
-        Table.CardMouseDown(s, false, 30, 40);
-        Table.CardMouseUp(s);
-        Table.CardMouseDown(s, true, 30, 40);
-        Table.CardMouseUp(s);
+        Ran(Table, Table.CardMouseDown(s, false, 30, 40));
+        Ran(Table, Table.CardMouseUp(s));
+        Ran(Table, Table.CardMouseDown(s, true, 30, 40));
+        Ran(Table, Table.CardMouseUp(s));
     }
     // Plays a card to pile p the way the player does: a double-click for the
     // dial, a drag onto the pile's anchor for the tableau.
@@ -528,7 +528,8 @@ TEST_F(TableTest, DropOnItsOwnPileIsAMoveOnlyWhenItWouldBeLegal)
         for (const char* n : c.Pile)
             table.PutCard(3, slot(n));
         table.PutCard(4, slot("2S"));
-        ASSERT_TRUE(table.ToggleAutoMode());
+        table.ToggleAutoMode();
+        ASSERT_TRUE(table.AutoMode());
         ASSERT_TRUE(view.SlidSlots().empty());
         table.PutCard(12, slot("AS"));
 
@@ -558,7 +559,9 @@ TEST_F(TableTest, CompleteDialIsAWinReportedAfterMarkingTheClock)
     Lay(1, {"KD"});
     View.Calls.clear();
 
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+
+        Table.GameOver(true);
     const std::vector<TViewCall> expected = {{TViewOp::MarkWin, -1, 0, 0, {}},
                                              {TViewOp::Message, -1, 0, 0, Congratulation}};
     EXPECT_EQ(View.Calls, expected);
@@ -574,15 +577,19 @@ TEST_F(TableTest, DialOneHourShortIsNoWin)
             table.PutCard(p, deck.SlotOf(p % 4, rank));
         }
         view.Calls.clear();
-        table.CheckClear();
+        EXPECT_FALSE(table.DialComplete()) << "hour " << wrong - 8 << " is wrong";
+        if (table.DialComplete()) // the win test, as a command runs it
+            table.GameOver(true);
         EXPECT_TRUE(view.Calls.empty()) << "hour " << wrong - 8 << " is wrong";
     }
 
     // A dial with an empty hour is no win either, and reading it is harmless.
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+        Table.GameOver(true);
     for (int p = 9; p <= 19; ++p)
         Table.PutCard(p, Deck.SlotOf(0, p - 8));
-    Table.CheckClear();
+    if (Table.DialComplete()) // the win test, as a command runs it
+        Table.GameOver(true);
     EXPECT_TRUE(View.Messages.empty());
 }
 
@@ -801,13 +808,13 @@ TEST_F(TableTest, AutoButtonSweepsWhenSwitchedOnOnly)
 {
     Table.Deal();
     View.Calls.clear();
-    EXPECT_TRUE(Table.ToggleAutoMode());
+    EXPECT_FALSE(Table.ToggleAutoMode().Won);
     EXPECT_TRUE(Table.AutoMode());
     EXPECT_EQ(View.SlidSlots().size(), 14u);
     EXPECT_TRUE(View.Messages.empty());
 
     View.Calls.clear();
-    EXPECT_FALSE(Table.ToggleAutoMode());
+    EXPECT_FALSE(Table.ToggleAutoMode().Won);
     EXPECT_FALSE(Table.AutoMode());
     EXPECT_TRUE(View.Calls.empty());
 }
@@ -820,7 +827,8 @@ TEST_F(TableTest, AutoButtonThatCompletesTheDialDuringAGameWins)
     ASSERT_TRUE(View.Messages.empty());
     View.Calls.clear();
 
-    EXPECT_TRUE(Table.ToggleAutoMode());
+    EXPECT_TRUE(Ran(Table, Table.ToggleAutoMode()).Won);
+    EXPECT_TRUE(Table.AutoMode());
     EXPECT_EQ(View.SlidSlots().size(), SortedDealWin.size() - AfterLastTableauMove());
     EXPECT_EQ(View.CountOf(TViewOp::MarkWin), 1);
     EXPECT_EQ(View.Messages, std::vector<std::string>{Congratulation});
@@ -864,7 +872,7 @@ TEST_F(TableTest, ReleaseWithoutADragStillTestsForTheWin)
     for (int p = 9; p <= 20; ++p)
         Table.PutCard(p, Deck.SlotOf(p % 4, p - 8));
     View.Calls.clear();
-    Table.CardMouseUp(Deck.SlotOf(0, 12)); // a dial card: no drag ever began
+    Ran(Table, Table.CardMouseUp(Deck.SlotOf(0, 12))); // a dial card: no drag ever began
     EXPECT_EQ(View.CountOf(TViewOp::MarkWin), 1);
     EXPECT_EQ(View.Messages, std::vector<std::string>{Congratulation});
 }

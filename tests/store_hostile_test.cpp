@@ -3,6 +3,7 @@
 // and all; a log without its file is kept, not deleted; no write fails
 // without a word; and a damaged header is called damaged.
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "Store.h"
 #include "StoreTexts.h"
@@ -236,7 +237,7 @@ public:
     explicit TRecordedTable(const QString& path)
         : Dealt(IdentitiesOf(TestDeck(6))),
           Recorder(
-              Dealt.Table, path, [this] { return Seconds; }, [this](const QString& text) { Told << text; })
+              Dealt.Table.History(), path, [this] { return Seconds; }, [this](const QString& text) { Told << text; })
     {
         Recorder.GameDealt(TestDeck(6), TDealt::New);
     }
@@ -245,7 +246,7 @@ public:
     {
         for (int c = 0; c < record::Slots * record::Piles; ++c)
             if (Dealt.Table.ReplayStep({TTableMove::TKind::Card, c / record::Piles, 1 + c % record::Piles, false})) {
-                Recorder.StepMade(Dealt.Table.HistoryPosition());
+                Recorder.StepMade(Dealt.Table.History().Entry(Dealt.Table.History().Position()));
                 return;
             }
         ADD_FAILURE() << "no move";
@@ -357,7 +358,7 @@ TEST(StoreHostile, AMoveTheRecordDoesNotTakeIsSaidOnceAndPlayGoesOn)
         play.Recorder.HintAsked();
         play.Recorder.GameEnded(false);
         EXPECT_EQ(play.Told, QStringList{row.Told});
-        EXPECT_EQ(play.Dealt.Table.HistoryPosition(), 6);
+        EXPECT_EQ(play.Dealt.Table.History().Position(), 6);
 
         TRawDb(folder.Path()).Exec(QStringLiteral("DROP TRIGGER IF EXISTS keep"));
         EXPECT_EQ(TStore(folder.Path()).Load(id), before);

@@ -1,6 +1,7 @@
 #include "store_real_games.h"
 
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "store_support.h"
 
@@ -71,16 +72,16 @@ qint64 PlayRealGame(const QString& path, int seed, int steps, TEnding ending, TD
     int seconds = 0;
     QStringList told;
     TGameRecorder recorder(
-        table, path, [&] { return seconds; }, [&](const QString& text) { told << text; });
+        table.History(), path, [&] { return seconds; }, [&](const QString& text) { told << text; });
     recorder.GameDealt(deck, how, number);
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
     for (int made = 0; made < steps && MakeAMove(table, x); ++made) {
         seconds += 3;
-        recorder.StepMade(table.HistoryPosition());
-        if (made % 7 == 3 && table.HistoryPosition() > 1) {
+        recorder.StepMade(table.History().Entry(table.History().Position()));
+        if (made % 7 == 3 && table.History().Position() > 1) {
             // An undo: the next move takes the place of the one taken back.
-            table.GoToStep(table.HistoryPosition() - 1);
-            recorder.HistoryMoved(table.HistoryPosition());
+            table.GoToStep(table.History().Position() - 1);
+            recorder.HistoryMoved(table.History().Position());
         }
     }
     const qint64 id = recorder.GameOnTable().value_or(0);
@@ -130,10 +131,11 @@ TStartSeen StartOn(const QString& path)
     const TDeckOrder deck = TestDeck(9);
     TDealtTable dealt(IdentitiesOf(deck));
     TGameRecorder recorder(
-        dealt.Table, path, [] { return 500; }, [&](const QString& text) { seen.Told << text; });
+        dealt.Table.History(), path, [] { return 500; }, [&](const QString& text) { seen.Told << text; });
     seen.Place = recorder.WindowPlace();
     const bool offered = recorder.CanResume();
-    if (const std::optional<TGameRecord> game = recorder.TakeResumable()) {
+    if (const std::optional<TResumable> taken = recorder.TakeResumable()) {
+        const TGameRecord* game = &taken->Game;
         EXPECT_TRUE(offered);
         seen.Resumed = game->Id;
         recorder.Resumed(*game);
@@ -143,7 +145,7 @@ TStartSeen StartOn(const QString& path)
         std::uint32_t x = 7;
         recorder.GameDealt(deck, TDealt::New);
         if (MakeAMove(dealt.Table, x))
-            recorder.StepMade(dealt.Table.HistoryPosition());
+            recorder.StepMade(dealt.Table.History().Entry(dealt.Table.History().Position()));
     }
     if (const std::optional<std::vector<TGameSummary>> games = recorder.Games())
         seen.Games = static_cast<int>(games->size());

@@ -10,6 +10,7 @@
 // program has a data folder of its own (WindowTestMain.cpp).
 #include "DealDialog.h"
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "Solver.h"
 #include "StatsWindow.h"
@@ -65,7 +66,7 @@ TDeckOrder Codes(const std::array<TIdentity, SlotCount>& order)
 {
     TDeckOrder codes{};
     for (int s = 0; s < SlotCount; ++s)
-        codes[s] = static_cast<std::uint8_t>(order[s].Suit * RankCount + order[s].Rank - 1);
+        codes[s] = static_cast<std::uint8_t>(IdentityCode(order[s]));
     return codes;
 }
 
@@ -222,10 +223,10 @@ protected:
     {
         const THint hint = Hint(PositionOf(Table(), *Seam().Deck()));
         ASSERT_TRUE(hint.Move.has_value());
-        const int before = Table().HistoryPosition();
+        const int before = Table().History().Position();
         Key(static_cast<Qt::Key>(Qt::Key_0 + hint.Move->From));
         Key(rules::IsDial(hint.Move->To) ? Qt::Key_Return : static_cast<Qt::Key>(Qt::Key_0 + hint.Move->To));
-        ASSERT_EQ(Table().HistoryPosition(), before + 1) << "the hinted move was made";
+        ASSERT_EQ(Table().History().Position(), before + 1) << "the hinted move was made";
     }
 
     // Ctrl+D: the dialog it opens.
@@ -248,7 +249,7 @@ protected:
         EXPECT_EQ(SlotNames(*Seam().Deck()), SlotNames(dealt.Deck));
         EXPECT_EQ(Table().State().Places, dealt.Table.State().Places);
         EXPECT_EQ(PositionOf(Table(), *Seam().Deck()), DealtPosition(order));
-        EXPECT_EQ(Table().HistoryLength(), 0);
+        EXPECT_EQ(Table().History().Length(), 0);
     }
 
     TManualClock Clock;
@@ -321,7 +322,7 @@ TEST_F(Deal, GameStartDealsANumberedDealAgainAndANewGameForgetsTheNumber)
     EXPECT_EQ(RecordedGame().Deck, Codes(NumberedOrder(29)));
     PlayHintedMove();
     PlayHintedMove();
-    ASSERT_EQ(Table().HistoryPosition(), 2);
+    ASSERT_EQ(Table().History().Position(), 2);
 
     Seam().StartAction()->trigger();
     EXPECT_EQ(Table().State().Places, dealt.Places);
@@ -385,7 +386,7 @@ TEST_F(Deal, TheSolversWordComesFromTheDealAndFromTheTable)
             Seam().StartAction()->trigger();
         for (const Qt::Key key : c.Keys)
             Key(key);
-        ASSERT_EQ(Table().HistoryPosition(), c.Keys.empty() ? 0 : 1);
+        ASSERT_EQ(Table().History().Position(), c.Keys.empty() ? 0 : 1);
         boxes.Seen.clear();
         Seam().JudgeAction()->trigger();
         ASSERT_EQ(boxes.Answered(), 1);
@@ -589,7 +590,7 @@ TEST_F(Deal, TheCoachSaysWhereTheGameWasLostAndTakesItBackToBeforeThatStep)
     const TState dealt = Table().State();
     Key(Qt::Key_6);
     Key(Qt::Key_4);
-    ASSERT_EQ(Table().HistoryPosition(), 1);
+    ASSERT_EQ(Table().History().Position(), 1);
     const TState after = Table().State();
     // Closed, the table stays as it is.
     TChoice seen = ChooseInNextBox([&] { Seam().LostStepAction()->trigger(); }, QStringLiteral("閉じる"));
@@ -599,7 +600,7 @@ TEST_F(Deal, TheCoachSaysWhereTheGameWasLostAndTakesItBackToBeforeThatStep)
     // Taken back: the table as before the step, as undo leaves it, and redo
     // brings the step back.
     seen = ChooseInNextBox([&] { Seam().LostStepAction()->trigger(); }, QStringLiteral("その手の前に戻す"));
-    EXPECT_EQ(Table().HistoryPosition(), 0);
+    EXPECT_EQ(Table().History().Position(), 0);
     EXPECT_EQ(Table().State(), dealt);
     EXPECT_TRUE(Table().CanRedo());
     const TGameRecord recorded = RecordedGame();
@@ -636,20 +637,20 @@ TEST_F(Deal, AKeyStopsTheDemonstrationWhereItIsAndPlayGoesOn)
     Seam().DemoTimer().setInterval(20);
     Form->DealNumber(13);
     Seam().DemonstrateAction()->trigger();
-    for (int wait = 0; wait < 400 && Table().HistoryPosition() < 2; ++wait)
+    for (int wait = 0; wait < 400 && Table().History().Position() < 2; ++wait)
         QTest::qWait(5);
-    ASSERT_GE(Table().HistoryPosition(), 2);
+    ASSERT_GE(Table().History().Position(), 2);
     Key(Qt::Key_Space);
-    const int stopped = Table().HistoryPosition();
+    const int stopped = Table().History().Position();
     QTest::qWait(100);
-    EXPECT_EQ(Table().HistoryPosition(), stopped) << "no move after the key";
+    EXPECT_EQ(Table().History().Position(), stopped) << "no move after the key";
     EXPECT_TRUE(Table().Playing());
     const TGameRecord game = RecordedGame();
     EXPECT_TRUE(game.HintUsed) << "a game the demonstration helped";
     EXPECT_EQ(game.Result, TResult::NotEnded);
     // The table plays on: the hint's next move is taken.
     PlayHintedMove();
-    EXPECT_EQ(Table().HistoryPosition(), stopped + 1);
+    EXPECT_EQ(Table().History().Position(), stopped + 1);
 }
 
 TEST_F(Deal, FromALostPositionTheDemonstrationSaysSoAndPlaysNothing)
@@ -659,7 +660,7 @@ TEST_F(Deal, FromALostPositionTheDemonstrationSaysSoAndPlaysNothing)
     Seam().DemonstrateAction()->trigger();
     ASSERT_EQ(boxes.Answered(), 1);
     EXPECT_EQ(boxes.Seen[0].Text, "この局面からはもう揃いません。");
-    EXPECT_EQ(Table().HistoryPosition(), 0);
+    EXPECT_EQ(Table().History().Position(), 0);
     EXPECT_FALSE(Seam().DemoTimer().isActive());
 }
 
@@ -681,7 +682,7 @@ TEST_F(Deal, TheReviewOfTheGameOnTheTablePlaysOnFromTheStepChosenAsAGameOfItsOwn
     // 「この局面から遊ぶ」, the default button.
     QTest::keyClick(review, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Table().HistoryPosition(), 1);
+    EXPECT_EQ(Table().History().Position(), 1);
     EXPECT_EQ(Table().State(), after);
     EXPECT_NE(Seam().RecordedGame(), first) << "a game of its own";
     const TGameRecord game = RecordedGame();

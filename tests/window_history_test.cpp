@@ -209,27 +209,27 @@ TEST_F(History, ARedoThatCompletesTheDialWinsTheGame)
         const int s = Slot(name);
         ASSERT_TRUE(table.IsTopCard(s)) << name;
         if (IsDial(to)) {
-            table.CardMouseDown(s, true, 30, 40);
+            Seam().Run(table.CardMouseDown(s, true, 30, 40));
         } else {
             // Grabbed at its middle, the card rides half a card right of and below
             // the pointer: the pointer at (x, y) within it puts its corner at x, y
             // further on.
-            table.CardMouseDown(s, false, 36, 48);
+            Seam().Run(table.CardMouseDown(s, false, 36, 48));
             const TPoint at = table.CardPos(s);
             const TPoint anchor = table.PilePos(to);
             table.CardMouseMove(s, anchor.x - at.x, anchor.y - at.y, {0, 0, 960, 644});
         }
-        table.CardMouseUp(s);
+        Seam().Run(table.CardMouseUp(s));
         ASSERT_EQ(table.CardPlace(s).Pile, to) << name;
     }
     // The last card sent to the dial by the second press of a double-click:
     // the dial is complete, but the win is seen only at the release. Taken
     // back before it, the release finds no win; done again, it wins.
     const int last = Slot(designed::SortedDealWin.back().first);
-    table.CardMouseDown(last, true, 30, 40);
+    Seam().Run(table.CardMouseDown(last, true, 30, 40));
     ASSERT_EQ(table.CardPlace(last).Pile, designed::SortedDealWin.back().second);
     Undo();
-    table.CardMouseUp(last);
+    Seam().Run(table.CardMouseUp(last));
     EXPECT_TRUE(table.Playing());
     EXPECT_TRUE(boxes.Seen.empty());
     Redo();

@@ -4,6 +4,7 @@
 // while there is one; a record that does not replay is never dealt; a bad or
 // unwritable record is said once, and play goes on. Each test program has a
 // data folder of its own (WindowTestMain.cpp).
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "Solver.h"
 #include "Store.h"
@@ -114,7 +115,7 @@ TEST_F(Record, AGameLeftWithTheCloseButtonComesBackAsItStood)
     const TState dealt = Table().State();
     for (int i = 0; i < 6; ++i)
         PlayHintedMove();
-    ASSERT_GE(Table().HistoryPosition(), 4) << "the hint's moves were played";
+    ASSERT_GE(Table().History().Position(), 4) << "the hint's moves were played";
     // Two moves taken back, one made again: one left to redo.
     Seam().UndoAction()->trigger();
     Seam().UndoAction()->trigger();
@@ -127,8 +128,8 @@ TEST_F(Record, AGameLeftWithTheCloseButtonComesBackAsItStood)
     ASSERT_EQ(time, "  1分15秒");
 
     const TState left = Table().State();
-    const int position = Table().HistoryPosition();
-    const int length = Table().HistoryLength();
+    const int position = Table().History().Position();
+    const int length = Table().History().Length();
     Table().Undo();
     const TState beforeLast = Table().State();
     Table().Redo();
@@ -143,8 +144,8 @@ TEST_F(Record, AGameLeftWithTheCloseButtonComesBackAsItStood)
     Seam().ResumeAction()->trigger();
     ASSERT_TRUE(Table().Playing());
     EXPECT_EQ(Table().State(), left);
-    EXPECT_EQ(Table().HistoryPosition(), position);
-    EXPECT_EQ(Table().HistoryLength(), length);
+    EXPECT_EQ(Table().History().Position(), position);
+    EXPECT_EQ(Table().History().Length(), length);
     EXPECT_EQ(CardsShown(*Form), shown);
     EXPECT_EQ(Table().AutoMode(), auto_);
     EXPECT_EQ(Text(Form->ButtonJidou->text()), caption);
@@ -165,7 +166,7 @@ TEST_F(Record, AGameLeftWithTheCloseButtonComesBackAsItStood)
     Seam().StartAction()->trigger();
     EXPECT_EQ(Table().State().Places, dealt.Places);
     EXPECT_EQ(Table().State().Stacking, dealt.Stacking);
-    EXPECT_EQ(Table().HistoryLength(), 0);
+    EXPECT_EQ(Table().History().Length(), 0);
     EXPECT_EQ(boxes.Answered(), 0) << boxes.Seen.front().Text;
 }
 
@@ -196,7 +197,7 @@ TEST_F(Record, TheMenuAndTheTooltipOfferAResumeOnlyWhileThereIsOne)
     EXPECT_EQ(tooltip(), "同じ配り方でもう一度配る（F5）");
     Seam().ResumeAction()->trigger(); // nothing to resume: the game on the table stays
     EXPECT_TRUE(Table().Playing());
-    EXPECT_EQ(Table().HistoryLength(), 0);
+    EXPECT_EQ(Table().History().Length(), 0);
 }
 
 TEST_F(Record, AWonOrGivenUpGameIsNotOffered)
@@ -321,7 +322,7 @@ TEST_F(Record, WithNoPlaceToWriteTheGameSaysSoOnceAndPlaysOn)
     qputenv("XDG_DATA_HOME", before);
     EXPECT_EQ(boxes.Answered(), 1) << "one message, the first time";
     EXPECT_TRUE(Table().Playing());
-    EXPECT_EQ(Table().HistoryPosition(), 1) << "play went on";
+    EXPECT_EQ(Table().History().Position(), 1) << "play went on";
 }
 
 } // namespace

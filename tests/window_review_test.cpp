@@ -4,6 +4,7 @@
 // by pixel, the keys, playing on from a step, what a screen reader reads, and
 // closing while the verdicts are still being worked out. ctest runs it on a
 // plain screen and on one that Qt magnifies twice.
+#include "GameHistory.h"
 #include "ReviewWindow.h"
 
 #include "Card.h"
@@ -49,7 +50,7 @@ TReviewGame Played(std::int64_t deal, const std::string& commands)
     std::istringstream in(commands);
     std::string c;
     while (in >> c) {
-        const int before = table.HistoryLength();
+        const int before = table.History().Length();
         if (c == "A") {
             table.ToggleAutoMode();
         } else {
@@ -59,10 +60,10 @@ TReviewGame Played(std::int64_t deal, const std::string& commands)
             else
                 table.KeyPile(c.at(1) - '0');
         }
-        EXPECT_EQ(table.HistoryLength(), before + 1) << "deal " << deal << ": " << c << " made no step";
+        EXPECT_EQ(table.History().Length(), before + 1) << "deal " << deal << ": " << c << " made no step";
     }
-    for (int i = 1; i <= table.HistoryLength(); ++i)
-        game.Moves.push_back(table.StepMove(i));
+    for (int i = 1; i <= table.History().Length(); ++i)
+        game.Moves.push_back(table.History().Move(i));
     return game;
 }
 

@@ -27,6 +27,7 @@
 // replayed: TOVREL_SOAK_SEED=<seed> TOVREL_SOAK_EVENTS=<n> window_soak_test
 // (TOVREL_SOAK_TRACE=1 also prints every event and where the mouse events went;
 // scripts/soak.sh runs longer soaks).
+#include "GameHistory.h"
 #include "HintFrame.h"
 #include "Table.h"
 #include "TovrelU.h"
@@ -891,8 +892,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
         if (i % RestartEvery == 0 && table.Playing() && hand.Empty() && QGuiApplication::mouseButtons() == 0 &&
             QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr) {
             const TState before = table.State();
-            const int position = table.HistoryPosition();
-            const int length = table.HistoryLength();
+            const int position = table.History().Position();
+            const int length = table.History().Length();
             const bool autoPlay = table.AutoMode();
             form.close();
             form.show();
@@ -903,8 +904,8 @@ TEST(Soak, RandomInputNeverLosesACardOrLeavesADragRunning)
             ASSERT_FALSE(TFormSeam{form}.CanResume()) << "the resume did not take the game: " << replay();
             ASSERT_TRUE(table.Playing()) << replay();
             ASSERT_TRUE(table.State() == before) << "the resumed game is not the game quit: " << replay();
-            ASSERT_EQ(table.HistoryPosition(), position) << replay();
-            ASSERT_EQ(table.HistoryLength(), length) << replay();
+            ASSERT_EQ(table.History().Position(), position) << replay();
+            ASSERT_EQ(table.History().Length(), length) << replay();
             ASSERT_EQ(table.AutoMode(), autoPlay) << replay();
             ASSERT_EQ(ScreenFault(form, dealt), "") << "after the resume: " << replay();
             ++tally.Restarts;

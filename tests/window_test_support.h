@@ -49,6 +49,9 @@ struct TFormSeam {
     TFormClock& Form;
 
     TTable& Table() const { return *Form.Table; }
+    // A command of the table's run as the form runs one: what it made is
+    // recorded, and a game it won ends.
+    void Run(const TCommandResult& made) const { Form.Recorded(made); }
     // The deck on screen; none until the first idle tick or the first deal.
     TTrump* Deck() const { return Form.Screen->Deck(); }
     TRandom& Random() const { return Form.Random; }

@@ -7,6 +7,7 @@
 //   usage: review_open [rounds] [steps]     default 20, 200
 //          review_open --picture FILE       the README's picture instead: deal
 //                                           19 played to its 14th step, reviewed
+#include "GameHistory.h"
 #include "ReviewWindow.h"
 
 #include "CardSheets.h"
@@ -81,8 +82,8 @@ int Picture(const char* file)
         else
             table.KeyPile(c[1] - '0');
     }
-    for (int i = 1; i <= table.HistoryLength(); ++i)
-        game.Moves.push_back(table.StepMove(i));
+    for (int i = 1; i <= table.History().Length(); ++i)
+        game.Moves.push_back(table.History().Move(i));
     TReviewWindow window(game, {});
     window.show();
     // The offscreen screen is small: the window as it asks to be.

@@ -10,6 +10,7 @@
 //
 //   usage: tovrel_store_transfer [games]
 #include "DealtTable.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "RecordExport.h"
 #include "Store.h"
@@ -52,7 +53,7 @@ void PlayOne(const QString& path, std::uint32_t seed)
     TTable& table = dealt.Table;
     int seconds = 0;
     TGameRecorder recorder(
-        table, path, [&] { return seconds; },
+        table.History(), path, [&] { return seconds; },
         [](const QString& text) { std::fprintf(stderr, "tovrel_store_transfer: %s\n", qPrintable(text)); });
     recorder.GameDealt(deck, TDealt::New);
     std::uint32_t x = seed;
@@ -67,7 +68,7 @@ void PlayOne(const QString& path, std::uint32_t seed)
         if (!moved)
             break;
         seconds += 2;
-        recorder.StepMade(table.HistoryPosition());
+        recorder.StepMade(table.History().Entry(table.History().Position()));
     }
     recorder.GameEnded(seed % 3 == 0);
 }

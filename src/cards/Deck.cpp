@@ -23,7 +23,9 @@ void TDeck::Arrange(const std::array<TIdentity, SlotCount>& order)
 {
     std::array<bool, SlotCount> seen{};
     for (const TIdentity id : order) {
-        const int code = CheckSuit(id.Suit) * RankCount + CheckRank(id.Rank) - 1;
+        CheckSuit(id.Suit);
+        CheckRank(id.Rank);
+        const int code = IdentityCode(id);
         if (seen[code])
             throw ERangeError();
         seen[code] = true;
@@ -38,7 +40,7 @@ void TDeck::Arrange(const std::array<TIdentity, SlotCount>& order)
 void TDeck::ResetIdentities()
 {
     for (int i = 0; i < SlotCount; ++i) {
-        Ids[i] = {static_cast<std::uint8_t>(i / RankCount), static_cast<std::uint8_t>(i % RankCount + 1)};
+        Ids[i] = IdentityOfCode(i);
         Slots[Ids[i].Suit][Ids[i].Rank] = static_cast<std::uint8_t>(i);
         FaceChanged(i);
     }

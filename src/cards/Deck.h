@@ -20,6 +20,18 @@ struct TIdentity {
     friend bool operator==(const TIdentity&, const TIdentity&) = default;
 };
 
+// The identity code: each card numbered 0..51 by suit and rank (suit * 13 +
+// rank - 1), as the record keeps a deck and the solver numbers its cards.
+constexpr int IdentityCode(TIdentity id)
+{
+    return id.Suit * RankCount + id.Rank - 1;
+}
+// The card a code 0..51 stands for.
+constexpr TIdentity IdentityOfCode(int code)
+{
+    return {static_cast<std::uint8_t>(code / RankCount), static_cast<std::uint8_t>(code % RankCount + 1)};
+}
+
 class TDeck
 {
 public:

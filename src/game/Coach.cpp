@@ -4,6 +4,7 @@
 #include "Coach.h"
 
 #include "DealtTable.h"
+#include "GameHistory.h"
 
 #include <algorithm>
 #include <memory>
@@ -182,8 +183,8 @@ THistory HistoryOfTable(const TTable& table, const TDeck& deck)
     for (int s = 0; s < SlotCount; ++s)
         order[static_cast<std::size_t>(s)] = deck.Identity(s);
     std::vector<TTableMove> moves;
-    for (int i = 1; i <= table.HistoryPosition(); ++i)
-        moves.push_back(table.StepMove(i));
+    for (int i = 1; i <= table.History().Position(); ++i)
+        moves.push_back(table.History().Move(i));
     THistory history = ReplayedHistory(order, moves);
     // A card in the hand is off its pile in the table's records, and in no
     // step yet: the history ends with the table before it was taken up.
@@ -200,12 +201,15 @@ TLostStep FindLostStep(int steps, const TVerdictOf& verdictOf)
     return found.first.Answer(searches);
 }
 
-TLostStep FindLostStep(const THistory& history, TCoachBudget budget)
+TLostStep FindLostStep(const THistory& history, TCoachBudget budget, TGameHistory* said)
 {
     CheckHistory(history);
     const TClock::time_point start = TClock::now();
     long nodes = 0;
     const TVerdictOf solve = [&](int i) -> std::optional<TVerdict> {
+        if (said != nullptr && i <= said->Length())
+            if (const std::optional<TVerdict> kept = said->Verdict(i))
+                return kept;
         const auto left = budget.Total - std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - start);
         if (left <= std::chrono::microseconds::zero())
             return std::nullopt;
@@ -213,6 +217,8 @@ TLostStep FindLostStep(const THistory& history, TCoachBudget budget)
         search.Time = std::min(search.Time, left);
         const TSolution solution = Solve(history.PositionAt(i), search);
         nodes += solution.Nodes;
+        if (said != nullptr && i <= said->Length() && solution.Verdict != TVerdict::Unknown)
+            said->SetVerdict(i, solution.Verdict);
         return solution.Verdict;
     };
     TLostStep answer = FindLostStep(history.Steps, solve);

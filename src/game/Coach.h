@@ -21,6 +21,8 @@
 #include "Solver.h"
 #include "Table.h"
 
+class TGameHistory;
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -66,7 +68,7 @@ THistory HistoryOf(std::vector<TPosition> positions, std::vector<TCoachStep> mov
 // record keeps of a game. Raises std::invalid_argument for a step the table
 // refuses.
 THistory ReplayedHistory(const std::array<TIdentity, SlotCount>& order, const std::vector<TTableMove>& moves);
-// The running game on a table, its steps done (1..HistoryPosition(); the
+// The running game on a table, its steps done (1..History().Position(); the
 // steps undone past it are left out), played again on a table of its own, so
 // that the table itself is not touched and the result may go to another
 // thread. With a card in the hand the history ends with the table as it was
@@ -112,7 +114,10 @@ struct TCoachBudget {
 // The first lost step of the history, with 1 + ceil(log2(Steps + 1))
 // searches at most while the solver decides every position it is asked (more
 // only round the positions it leaves open).
-TLostStep FindLostStep(const THistory& history, TCoachBudget budget = {});
+// With said, the history the positions are the first of (from the deal), the
+// verdicts it keeps are taken as they are, and each one the solver decides is
+// kept there.
+TLostStep FindLostStep(const THistory& history, TCoachBudget budget = {}, TGameHistory* said = nullptr);
 
 // The search itself, over verdicts given by position: verdictOf(i) answers
 // position i's verdict, or nullopt to stop (time up, cancelled), and is asked

@@ -86,7 +86,7 @@ constexpr long ClockInterval = 128;
 // Cards are numbered 0..51 by suit and rank, for the search's tables.
 int CardOf(TIdentity id)
 {
-    return id.Suit * RankCount + id.Rank - 1;
+    return IdentityCode(id);
 }
 
 // The rules' predicates, asked once for every pair of cards: which card goes
@@ -99,7 +99,7 @@ struct TRuleTables {
     TRuleTables()
     {
         for (int c = 0; c < CardCount; ++c)
-            Ids[c] = {static_cast<std::uint8_t>(c / RankCount), static_cast<std::uint8_t>(c % RankCount + 1)};
+            Ids[c] = IdentityOfCode(c);
         constexpr int AnHour = DialPile(1);
         constexpr int ATableauPile = 1;
         for (int c = 0; c < CardCount; ++c)

@@ -2,6 +2,7 @@
 #include "Table.h"
 
 #include "Deck.h"
+#include "GameHistory.h"
 #include "RunError.h"
 #include "TableInternal.h"
 
@@ -13,9 +14,15 @@
 using namespace table_detail;
 using namespace rules;
 
-TTable::TTable(TTableView& view) : Screen(view)
+TTable::TTable(TTableView& view) : Screen(view), OwnHistory(std::make_unique<TGameHistory>()), Kept(*OwnHistory)
 {
 }
+
+TTable::TTable(TTableView& view, TGameHistory& history) : Screen(view), Kept(history)
+{
+}
+
+TTable::~TTable() = default;
 
 // --- records -------------------------------------------------------------------
 
@@ -159,7 +166,10 @@ void TTable::LayOut()
 void TTable::Deal()
 {
     TDeck& deck = Deck();
+    // A fresh table: nothing kept of the last game, not even past the piles'
+    // counts, so that a deal lies alike on every table it is dealt on.
     Now.Counts.fill(0);
+    Now.Piles = {};
 
     // Each hour's starting card moves into a fixed slot, 51 down to 40, so a
     // second deal from the same order exchanges each with itself.
@@ -181,9 +191,9 @@ void TTable::DealAndPlay()
     // belonged to is over: its history goes before, so that putting the card
     // back is no business of it.
     ForgetHistory();
-    ReturnHand();
+    (void)ReturnHand();
     Deal();
     IsPlaying = true;
     IsAuto = false;
-    History.push_back({Now, {}});
+    Kept.Start(Now);
 }

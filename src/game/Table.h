@@ -1,8 +1,9 @@
 #pragma once
 // The game on the table: twenty piles and their records, the deal, the rules,
-// auto-play and the card in the hand. Plain C++: everything it does to the
-// screen goes through TTableView, which it only ever tells; where every card
-// lies is known here, from the records and the hand.
+// auto-play and the card in the hand; its history it writes to a
+// TGameHistory. Plain C++: everything it does to the screen goes through
+// TTableView, which it only ever tells; where every card lies is known here,
+// from the records and the hand.
 //
 // Piles 1..8 are the tableau (two rows of four on the right, cards fanned down
 // 20 px); piles 9..20 are the dial, pile p standing for hour p - 8, cards
@@ -13,9 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class TDeck;
+class TGameHistory;
 
 constexpr int PileCapacity = 17; // a King and its run down to the Ace, plus four dealt below
 
@@ -72,10 +76,39 @@ struct TTableMove {
     friend bool operator==(const TTableMove&, const TTableMove&) = default;
 };
 
+// An entry of the history as a command left it: the table after n steps, the
+// move that made step n, and how many steps were kept then.
+struct TStepEntry {
+    int N = 0;
+    TTableMove Move;
+    TState State;
+    int Kept = 0;
+};
+
+// What a command made, for whoever ran it to record: the step it made; the
+// entry it changed without a step (a card put back came to the front, and the
+// table after Restacked->N steps is now its state, told before any step the
+// same command made); the position an undo or a redo reached; and whether the
+// win test found the dial complete. A won game is not over yet when the
+// command returns: its runner records what it made, then ends it with
+// GameOver(true), which shows the message.
+struct TCommandResult {
+    std::optional<TStepEntry> Restacked;
+    std::optional<TStepEntry> Step;
+    std::optional<int> Moved;
+    bool Won = false;
+};
+
 class TTable
 {
 public:
+    // The table keeps its game's history in history, which whoever owns the
+    // table owns too (the window), or in one of its own.
     explicit TTable(TTableView& view);
+    TTable(TTableView& view, TGameHistory& history);
+    ~TTable();
+    TTable(const TTable&) = delete;
+    TTable& operator=(const TTable&) = delete;
 
     // The deck the table deals from; none until the first idle tick made it.
     void SetTrump(TDeck* trump) { Trump = trump; }
@@ -122,15 +155,19 @@ public:
     bool CanPut(int p, int s) const;
     int ClockPile(int s) const;
     void DropCard(int p, int s);
-    void CheckClear();
+    // The win test: every hour shows its own rank on top. The commands run
+    // it and report it; whoever ran one ends a won game with GameOver(true).
+    bool DialComplete() const;
+    // The end of a game: the hand put back, the history forgotten, the
+    // message shown (a won game marked first), and no game in progress.
     void GameOver(bool win);
 
     void AutoMove();
     void SlideCard(int p, int s);
     // The auto button: flips auto-play; switched on, it sweeps at once, and a
     // sweep that completes the dial during a game wins it there and then.
-    // Returns the new state.
-    bool ToggleAutoMode();
+    // AutoMode() tells the new state.
+    TCommandResult ToggleAutoMode();
     // Sets auto-play without a sweep: for a game taken up again, whose sweeps
     // are in its steps already.
     void SetAutoMode(bool on) { IsAuto = on; }
@@ -138,19 +175,19 @@ public:
     // --- the mouse on a card -------------------------------------------------
     // x, y are the pointer within the card; isDouble is the second press of a
     // double-click; within is the part of the table a dragged card must stay in.
-    void CardMouseDown(int s, bool isDouble, int x, int y);
+    TCommandResult CardMouseDown(int s, bool isDouble, int x, int y);
     void CardMouseMove(int s, int x, int y, const TRect& within);
-    void CardMouseUp(int s);
+    TCommandResult CardMouseUp(int s);
     int DropPile(int s) const;
     // Ends a drag, or a hold by the keys, without a drop: the card in the hand
     // goes back to the place it came from, and nothing else happens (no
     // auto-play, no win test). Anything that deals or ends a game first does
     // this.
-    void ReturnHand();
+    TCommandResult ReturnHand();
 
     // --- taking moves back ---------------------------------------------------
-    // The running game's history: the table as dealt, then the table after
-    // each step, and how far along it the game stands. One step is one move of
+    // The running game's history, kept in a TGameHistory: the table as dealt,
+    // then the table after each step, and how far along it the game stands. One step is one move of
     // the player's (a drop that changed the table, a double-click that sent a
     // card to the dial) together with the auto-play sweep that followed it; a
     // sweep started by the auto button is a step of its own. Undo and redo lay
@@ -160,14 +197,12 @@ public:
     // new step after an undo forgets the steps past it.
     bool CanUndo() const;
     bool CanRedo() const;
-    void Undo();
+    TCommandResult Undo();
     // A redo that completes the dial wins the game, as the drop did.
-    void Redo();
-    // Steps kept, done and undone, and how many of them are done.
-    int HistoryLength() const;
-    int HistoryPosition() const { return Position; }
-    // What made step i (1..HistoryLength).
-    TTableMove StepMove(int i) const;
+    TCommandResult Redo();
+    // The history written so far, for those who read it (the coach, the
+    // record, the review).
+    const TGameHistory& History() const { return Kept; }
     // Undo or redo until position steps are done, telling the view nothing
     // (LayOut does) and looking for no win. Only while a game runs and no card
     // is in the hand.
@@ -185,7 +220,7 @@ public:
     bool ReplayStep(const TTableMove& move);
     // Which card lies over which at the position, as a record kept it: a card
     // put back between two steps comes to the front, and no step says so (the
-    // view hears of it: StackingChanged). Tells the view nothing. False, and
+    // command's result does: Restacked). Tells the view nothing. False, and
     // nothing changed, outside a game or unless order holds every slot once.
     bool AdoptStacking(const std::array<std::uint8_t, SlotCount>& order);
 
@@ -203,7 +238,7 @@ private:
 
     // The steps are opened and closed by the commands alone (a press, a
     // release, a key, the auto button, putting the hand back): the rules they
-    // call (DropCard, PutCard, AutoMove, CheckClear) know nothing of steps.
+    // call (DropCard, PutCard, AutoMove, DialComplete) know nothing of steps.
     // A command begins: what it changes is measured from the table as it
     // stands.
     void BeginStep();
@@ -212,7 +247,7 @@ private:
     // where it lay comes to the front) makes the entry at the position the
     // table as it stands, so that between two commands the table is always
     // that entry.
-    void EndStep(const TTableMove& move);
+    TCommandResult EndStep(const TTableMove& move);
     void ForgetHistory();
     // Lays state out, on screen too.
     void Restore(const TState& state);
@@ -227,13 +262,6 @@ private:
         std::uint16_t GrabX = 0;
         std::uint16_t GrabY = 0;
     };
-    // A history entry: the table after the step, and what made it (entry 0
-    // is the table as dealt, made by nothing).
-    struct TEntry {
-        TState State;
-        TTableMove Move;
-    };
-
     TTableView& Screen;
     // Where the table's calls go: the screen, or nowhere while a step is
     // replayed.
@@ -246,8 +274,8 @@ private:
     std::array<TPoint, rules::PileTotal + 1> Anchors{}; // [1..20]
     TState Now;
     THand Hand;
-    std::vector<TEntry> History; // during a game: [0] as dealt, [i] after step i
-    int Position = 0;
+    std::unique_ptr<TGameHistory> OwnHistory; // none when given one
+    TGameHistory& Kept;
     bool StepOpen = false;
 
     // --- the keyboard --------------------------------------------------------
@@ -265,12 +293,12 @@ public:
     // Keys 1 to 8. With the hand empty: takes the top card of tableau pile p
     // (an empty pile gives nothing). With a card held: drops it on pile p, which
     // takes it if the rules allow, else it goes back. Only during a game.
-    void KeyPile(int p);
+    TCommandResult KeyPile(int p);
     // Enter: the card held goes to its hour on the dial if it fits there, else
     // back, as a double-click sends a card.
-    void KeyClock();
+    TCommandResult KeyClock();
     // Esc: the card held goes back where it came from.
-    void KeyPutBack();
+    TCommandResult KeyPutBack();
 
 private:
     // Ends a hold by the keys, if any: the card is no longer shown held. True

@@ -3,6 +3,7 @@
 // of the moves that made the steps rebuilds the list.
 #include "Table.h"
 
+#include "GameHistory.h"
 #include "TableInternal.h"
 
 #include <algorithm>
@@ -46,35 +47,36 @@ void TTable::BeginStep()
     // unless cards were laid by hand (PutCard, TakeCard: a position a test
     // sets up). Then that is where the command starts from, and where an undo
     // of its step comes back to.
-    if (IsPlaying && !History.empty())
-        History[Position].State = Now;
+    if (IsPlaying && !Kept.Empty())
+        Kept.SetState(Kept.Position(), Now);
 }
 
-void TTable::EndStep(const TTableMove& move)
+TCommandResult TTable::EndStep(const TTableMove& move)
 {
-    if (!std::exchange(StepOpen, false) || !IsPlaying || History.empty())
-        return;
-    const TEntry& at = History[Position];
-    if (SameRecords(Now, at.State)) {
+    TCommandResult made;
+    if (!std::exchange(StepOpen, false) || !IsPlaying || Kept.Empty())
+        return made;
+    const int position = Kept.Position();
+    const TState& at = Kept.StateAt(position);
+    if (SameRecords(Now, at)) {
         // A card put back where it was, or a sweep that found nothing to move:
         // nothing to take back. A card put back lies in front now, as every
         // card put on a pile does; the entry at the position is the table as
         // it stands, so that an undo of the next step comes back to it.
-        if (Now.Stacking != at.State.Stacking) {
-            History[Position].State = Now;
-            View->StackingChanged(Position);
+        if (Now.Stacking != at.Stacking) {
+            Kept.SetState(position, Now);
+            made.Restacked = Kept.Entry(position);
         }
-        return;
+        return made;
     }
-    History.resize(Position + 1);
-    History.push_back({Now, move});
-    ++Position;
-    View->StepMade(Position);
+    Kept.Push(Now, move);
+    made.Step = Kept.Entry(Kept.Position());
+    return made;
 }
 
 bool TTable::AdoptStacking(const std::array<std::uint8_t, SlotCount>& order)
 {
-    if (!IsPlaying || History.empty())
+    if (!IsPlaying || Kept.Empty())
         return false;
     std::array<bool, SlotCount> seen{};
     for (const std::uint8_t s : order) {
@@ -83,62 +85,55 @@ bool TTable::AdoptStacking(const std::array<std::uint8_t, SlotCount>& order)
         seen[s] = true;
     }
     Now.Stacking = order;
-    History[Position].State.Stacking = order;
+    Kept.SetState(Kept.Position(), Now);
     return true;
 }
 
 void TTable::ForgetHistory()
 {
-    History.clear();
-    Position = 0;
+    Kept.Forget();
     StepOpen = false;
-}
-
-int TTable::HistoryLength() const
-{
-    return History.empty() ? 0 : static_cast<int>(History.size()) - 1;
-}
-
-TTableMove TTable::StepMove(int i) const
-{
-    return History[CheckRange<int>(i, 1, HistoryLength())].Move;
 }
 
 bool TTable::CanUndo() const
 {
-    return IsPlaying && !IsDragging && !IsKeyHolding && Position > 0;
+    return IsPlaying && !IsDragging && !IsKeyHolding && Kept.Position() > 0;
 }
 
 bool TTable::CanRedo() const
 {
-    return IsPlaying && !IsDragging && !IsKeyHolding && Position < HistoryLength();
+    return IsPlaying && !IsDragging && !IsKeyHolding && Kept.Position() < Kept.Length();
 }
 
-void TTable::Undo()
+TCommandResult TTable::Undo()
 {
     if (!CanUndo())
-        return;
-    --Position;
-    Restore(History[Position].State);
-    View->HistoryMoved(Position);
+        return {};
+    Kept.MoveTo(Kept.Position() - 1);
+    Restore(Kept.StateAt(Kept.Position()));
+    TCommandResult made;
+    made.Moved = Kept.Position();
+    return made;
 }
 
-void TTable::Redo()
+TCommandResult TTable::Redo()
 {
     if (!CanRedo())
-        return;
-    ++Position;
-    Restore(History[Position].State);
-    View->HistoryMoved(Position);
-    CheckClear();
+        return {};
+    Kept.MoveTo(Kept.Position() + 1);
+    Restore(Kept.StateAt(Kept.Position()));
+    TCommandResult made;
+    made.Moved = Kept.Position();
+    made.Won = DialComplete();
+    return made;
 }
 
 void TTable::GoToStep(int position)
 {
     if (!IsPlaying || IsDragging || IsKeyHolding)
         return;
-    Position = CheckRange<int>(position, 0, HistoryLength());
-    Now = History[Position].State;
+    Kept.MoveTo(CheckRange<int>(position, 0, Kept.Length()));
+    Now = Kept.StateAt(Kept.Position());
 }
 
 void TTable::Restore(const TState& state)
@@ -149,11 +144,11 @@ void TTable::Restore(const TState& state)
 
 bool TTable::ReplayStep(const TTableMove& move)
 {
-    if (!IsPlaying || IsDragging || IsKeyHolding || History.empty())
+    if (!IsPlaying || IsDragging || IsKeyHolding || Kept.Empty())
         return false;
     const TQuietView quiet(View);
     const TState was = Now;
-    const int position = Position;
+    const int position = Kept.Position();
 
     BeginStep();
     if (move.Kind == TTableMove::TKind::AutoButton) {
@@ -179,6 +174,6 @@ bool TTable::ReplayStep(const TTableMove& move)
         if (move.Sweep)
             AutoMove();
     }
-    EndStep(move);
-    return Position != position;
+    (void)EndStep(move);
+    return Kept.Position() != position;
 }

@@ -9,24 +9,24 @@
 using namespace table_detail;
 using namespace rules;
 
-void TTable::KeyPile(int p)
+TCommandResult TTable::KeyPile(int p)
 {
     CheckRange<int>(p, 1, TableauPiles);
     // The mouse has the hand while it drags; outside a game no card is shown.
     if (IsDragging || !IsPlaying)
-        return;
+        return {};
     if (IsKeyHolding) {
         const int s = Hand.Slot;
         LetGoOfKeyCard();
         DropCard(p, s);
-        EndStep(CardMove(s, p));
+        TCommandResult made = EndStep(CardMove(s, p));
         // The key that drops a card is the keyboard's release of it.
-        CheckClear();
-        return;
+        made.Won = DialComplete();
+        return made;
     }
     const std::optional<int> k = MovablePosition(p, Now.Counts[p]);
     if (!k)
-        return;
+        return {};
     // As the mouse picks a card up: out of the pile's count, in front of
     // everything, and where it was until it is dropped.
     const int s = Now.Piles[p][*k];
@@ -36,26 +36,29 @@ void TTable::KeyPile(int p)
     Hand = {static_cast<std::uint8_t>(s), CardPos(s), 0, 0};
     IsKeyHolding = true;
     View->MarkHeld(s, true);
+    return {};
 }
 
-void TTable::KeyClock()
+TCommandResult TTable::KeyClock()
 {
     if (!IsKeyHolding)
-        return;
+        return {};
     const int s = Hand.Slot;
     LetGoOfKeyCard();
     const int p = ClockPile(s);
     DropCard(p, s);
-    EndStep(CardMove(s, p));
-    CheckClear();
+    TCommandResult made = EndStep(CardMove(s, p));
+    made.Won = DialComplete();
+    return made;
 }
 
-void TTable::KeyPutBack()
+TCommandResult TTable::KeyPutBack()
 {
     if (!IsKeyHolding)
-        return;
-    ReturnHand();
-    CheckClear();
+        return {};
+    TCommandResult made = ReturnHand();
+    made.Won = DialComplete();
+    return made;
 }
 
 bool TTable::LetGoOfKeyCard()

@@ -10,20 +10,20 @@
 using namespace table_detail;
 using namespace rules;
 
-void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
+TCommandResult TTable::CardMouseDown(int s, bool isDouble, int x, int y)
 {
     // A second button pressed during a drag does nothing, nor does a press
     // while the keys hold a card.
     if (IsDragging || IsKeyHolding)
-        return;
+        return {};
     // Dial cards and covered tableau cards stay put.
     if (!IsTopCard(s))
-        return;
+        return {};
     // A press that is not on the card does not pick it up. The mouse reports a
     // press to the card that holds it, wherever the pointer is: with one button
     // held on a card, another button pressed elsewhere arrives here.
     if (x < 0 || y < 0 || x >= CardWidth || y >= CardHeight)
-        return;
+        return {};
 
     BeginStep();
     TakeCard(Now.Places[s].Pile);
@@ -33,11 +33,11 @@ void TTable::CardMouseDown(int s, bool isDouble, int x, int y)
         // there, else back. No drag.
         const int p = ClockPile(s);
         DropCard(p, s);
-        EndStep(CardMove(s, p));
-    } else {
-        Hand = {static_cast<std::uint8_t>(s), CardPos(s), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
-        IsDragging = true;
+        return EndStep(CardMove(s, p));
     }
+    Hand = {static_cast<std::uint8_t>(s), CardPos(s), static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+    IsDragging = true;
+    return {};
 }
 
 // x, y are the pointer within the card. The card follows the pointer on each
@@ -57,9 +57,10 @@ void TTable::CardMouseMove(int s, int x, int y, const TRect& within)
     View->MoveCard(s, Hand.At.x, Hand.At.y);
 }
 
-void TTable::CardMouseUp(int s)
+TCommandResult TTable::CardMouseUp(int s)
 {
     CheckSlot(s);
+    TCommandResult made;
     if (IsDragging) {
         // The release ends the drag of the card in the hand, whichever card it
         // reached: should the mouse's release ever arrive at another card, that
@@ -72,15 +73,16 @@ void TTable::CardMouseUp(int s)
             // Never leave a drag running that no release can end: every later
             // press would be ignored.
             IsDragging = false;
-            EndStep(CardMove(s, p));
+            (void)EndStep(CardMove(s, p));
             throw;
         }
-        EndStep(CardMove(s, p));
+        made = EndStep(CardMove(s, p));
         // With auto-play on, the sweep inside DropCard has run by now.
         IsDragging = false;
     }
     // The only place a win is seen.
-    CheckClear();
+    made.Won = DialComplete();
+    return made;
 }
 
 // Left of the dial's edge a card goes to its hour, wherever it was released.
@@ -99,13 +101,13 @@ int TTable::DropPile(int s) const
     return Now.Places[s].Pile;
 }
 
-void TTable::ReturnHand()
+TCommandResult TTable::ReturnHand()
 {
     if (!IsDragging && !LetGoOfKeyCard())
-        return;
+        return {};
     const int s = Hand.Slot;
     const int p = Now.Places[s].Pile;
     PutCard(p, s);
     IsDragging = false;
-    EndStep(CardMove(s, p));
+    return EndStep(CardMove(s, p));
 }

@@ -64,14 +64,14 @@ void TTable::DropCard(int p, int s)
 
 // Won when every hour shows its own rank on top: Ace at one o'clock up to the
 // Queen at twelve.
-void TTable::CheckClear()
+bool TTable::DialComplete() const
 {
     for (int hour = Hours; hour >= 1; --hour) {
         const int p = DialPile(hour);
         if (Now.Counts[p] == 0 || !ShowsItsHour(hour, IdentityOf(Top(p))))
-            return;
+            return false;
     }
-    GameOver(true);
+    return true;
 }
 
 void TTable::GameOver(bool win)
@@ -79,9 +79,7 @@ void TTable::GameOver(bool win)
     // Giving up during a drag puts the card back before the message shows;
     // the game's history goes first, the card's return being no step of it.
     ForgetHistory();
-    ReturnHand();
-    if (IsPlaying)
-        View->GameEnding(win);
+    (void)ReturnHand();
     if (win)
         View->MarkWin();
     View->ShowMessage(EndMessage(win ? "おめでとう" : "残念でした"));
@@ -127,20 +125,19 @@ void TTable::SlideCard(int p, int s)
     View->SlideCard(s, {x0, y0}, Anchors[p]);
 }
 
-bool TTable::ToggleAutoMode()
+TCommandResult TTable::ToggleAutoMode()
 {
     // A card in the hand goes back first: the sweep must not move the card it
     // was taken from, nor leave it to land on a pile that changed under it.
-    ReturnHand();
+    TCommandResult made = ReturnHand();
     IsAuto = !IsAuto;
     if (IsAuto) {
         BeginStep();
         AutoMove();
-        EndStep({TTableMove::TKind::AutoButton});
+        made.Step = EndStep({TTableMove::TKind::AutoButton}).Step;
         // A sweep that completes the dial during a game wins it at once rather
         // than waiting for the next click on a card.
-        if (IsPlaying)
-            CheckClear();
+        made.Won = IsPlaying && DialComplete();
     }
-    return IsAuto;
+    return made;
 }

@@ -63,19 +63,6 @@ public:
         (void)s;
         (void)on;
     }
-
-    // The game's history, for a record of the game; a view that keeps none
-    // need not take these. Step n (1 = the first) has just been made, and the
-    // table stands as it left it; an undo or a redo has moved the history to
-    // position (the steps done); the game is ending, won or given up, told
-    // before its message shows. A replayed step and GoToStep tell none of
-    // them: what they rebuild is on record already.
-    virtual void StepMade(int n) { (void)n; }
-    virtual void HistoryMoved(int position) { (void)position; }
-    virtual void GameEnding(bool won) { (void)won; }
-    // No step, but a card put back came to the front: the table after
-    // position steps is now the table as it stands.
-    virtual void StackingChanged(int position) { (void)position; }
 };
 
 // A screen that shows nothing: for the programs that play the game without

@@ -2,6 +2,8 @@
 
 #include "DealtTable.h"
 #include "Deck.h"
+#include "GameHistory.h"
+#include "StateBytes.h"
 #include "StoreTexts.h"
 
 #include <QDateTime>
@@ -25,7 +27,7 @@ TDeckOrder DeckOrderOf(const TDeck& deck)
 {
     TDeckOrder order{};
     for (int s = 0; s < SlotCount; ++s)
-        order[s] = static_cast<std::uint8_t>(deck.Suit(s) * RankCount + deck.Rank(s) - 1);
+        order[s] = static_cast<std::uint8_t>(IdentityCode(deck.Identity(s)));
     return order;
 }
 
@@ -33,63 +35,48 @@ std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order)
 {
     std::array<TIdentity, SlotCount> ids{};
     for (int s = 0; s < SlotCount; ++s)
-        ids[s] = {static_cast<std::uint8_t>(order[s] / RankCount), static_cast<std::uint8_t>(order[s] % RankCount + 1)};
+        ids[s] = IdentityOfCode(order[s]);
     return ids;
 }
 
 QByteArray StateBytes(const TState& state)
 {
-    QByteArray bytes;
-    bytes.reserve(3 * SlotCount);
-    for (const TPlace& place : state.Places) {
-        bytes.append(static_cast<char>(place.Pile));
-        bytes.append(static_cast<char>(place.Pos));
-    }
-    for (const std::uint8_t s : state.Stacking)
-        bytes.append(static_cast<char>(s));
-    return bytes;
+    const std::vector<std::uint8_t> bytes = BytesOfState(state);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 TTableMove TableMove(const TStepMove& move)
 {
-    if (move.Kind == TStepMove::TKind::Sweep)
-        return {TTableMove::TKind::AutoButton, 0, 0, true};
-    return {TTableMove::TKind::Card, move.Slot, move.Pile, move.Swept};
+    return MoveOfBytes({static_cast<std::uint8_t>(move.Kind), move.Slot, move.Pile, move.Swept});
 }
 
 TStepMove StoredMove(const TTableMove& move)
 {
-    if (move.Kind == TTableMove::TKind::AutoButton)
-        return {TStepMove::TKind::Sweep, 0, 0, true};
-    return {TStepMove::TKind::Put, static_cast<std::uint8_t>(move.Slot), static_cast<std::uint8_t>(move.To),
-            move.Sweep};
+    const TMoveBytes kept = MoveBytes(move);
+    return {static_cast<TStepMove::TKind>(kept.Kind), kept.Slot, kept.Pile, kept.Swept};
 }
 
 bool PlayBack(TTable& table, const TGameRecord& game)
 {
-    // The kept state: where each card lies (two bytes a card), then the
-    // stacking from the back.
-    constexpr qsizetype Records = 2 * SlotCount;
     const auto adopt = [&table](const QByteArray& kept) {
-        if (kept.size() != Records + SlotCount || StateBytes(table.State()).left(Records) != kept.left(Records))
-            return false;
-        std::array<std::uint8_t, SlotCount> order{};
-        std::copy(kept.begin() + Records, kept.end(), order.begin());
-        return table.AdoptStacking(order);
+        const std::optional<std::array<std::uint8_t, SlotCount>> order =
+            KeptStacking(table.State(), {reinterpret_cast<const std::uint8_t*>(kept.constData()),
+                                         static_cast<std::size_t>(kept.size())});
+        return order && table.AdoptStacking(*order);
     };
     if (!game.DealtState.isEmpty() && !adopt(game.DealtState))
         return false;
     for (const TStepRecord& step : game.Steps)
         if (!table.ReplayStep(TableMove(step.Move)) || !adopt(step.State))
             return false;
-    if (game.Position < 0 || game.Position > table.HistoryLength())
+    if (game.Position < 0 || game.Position > table.History().Length())
         return false;
     table.GoToStep(game.Position);
     return true;
 }
 
-TGameRecorder::TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell)
-    : Table(table), Store(std::move(path)), Seconds(std::move(seconds)), Tell(std::move(tell))
+TGameRecorder::TGameRecorder(const TGameHistory& history, QString path, TSeconds seconds, TTell tell)
+    : History(history), Store(std::move(path)), Seconds(std::move(seconds)), Tell(std::move(tell))
 {
 }
 
@@ -106,10 +93,10 @@ void TGameRecorder::GameDealt(const TDeckOrder& deck, TDealt dealt, std::optiona
     Flush();
 }
 
-void TGameRecorder::StepMade(int n)
+void TGameRecorder::StepMade(const TStepEntry& step)
 {
-    Commit([&](qint64 id) {
-        return Store.AddStep(id, n, StoredMove(Table.StepMove(n)), StateBytes(Table.State()), Seconds());
+    Commit(step, [&](qint64 id) {
+        return Store.AddStep(id, step.N, StoredMove(step.Move), StateBytes(step.State), Seconds());
     });
 }
 
@@ -118,9 +105,22 @@ void TGameRecorder::HistoryMoved(int position)
     Commit([&](qint64 id) { return Store.SetPosition(id, position, Seconds()); });
 }
 
-void TGameRecorder::StackingChanged(int position)
+void TGameRecorder::StackingChanged(const TStepEntry& entry)
 {
-    Commit([&](qint64 id) { return Store.SetState(id, position, StateBytes(Table.State())); });
+    Commit(entry, [&](qint64 id) { return Store.SetState(id, entry.N, StateBytes(entry.State)); });
+}
+
+void TGameRecorder::Commit(const TStepEntry& entry, const std::function<bool(qint64 game)>& write)
+{
+    if (!Current)
+        return;
+    const QString game = QString::number(*Current);
+    Log("committing", game, entry);
+    if (write(*Current))
+        Log("committed", game, entry);
+    else
+        Lost();
+    Flush();
 }
 
 void TGameRecorder::Commit(const std::function<bool(qint64 game)>& write)
@@ -187,15 +187,19 @@ bool TGameRecorder::CanResume()
     return can;
 }
 
-std::optional<TGameRecord> TGameRecorder::TakeResumable()
+std::optional<TResumable> TGameRecorder::TakeResumable()
 {
-    std::optional<TGameRecord> game;
-    while ((game = Store.ClaimResumable()) && !Replays(*game)) {
+    std::optional<TResumable> taken;
+    while (const std::optional<TGameRecord> game = Store.ClaimResumable()) {
+        if (std::optional<TGameHistory> history = Replayed(*game)) {
+            taken = TResumable{*game, std::move(*history)};
+            break;
+        }
         Store.MarkUnplayable(game->Id);
         Store.Release(game->Id);
     }
     Flush();
-    return game;
+    return taken;
 }
 
 void TGameRecorder::Resumed(const TGameRecord& game)
@@ -252,8 +256,15 @@ void TGameRecorder::KeepWindowPlace(const TWindowPlace& place)
 
 bool TGameRecorder::Replays(const TGameRecord& game)
 {
+    return Replayed(game).has_value();
+}
+
+std::optional<TGameHistory> TGameRecorder::Replayed(const TGameRecord& game)
+{
     TDealtTable dealt(IdentitiesOf(game.Deck));
-    return PlayBack(dealt.Table, game);
+    if (!PlayBack(dealt.Table, game))
+        return std::nullopt;
+    return dealt.Table.History();
 }
 
 void TGameRecorder::Flush()
@@ -264,7 +275,13 @@ void TGameRecorder::Flush()
 
 void TGameRecorder::Log(const char* what, const QString& game) const
 {
-    // The table as it stands, which is what the record now keeps.
-    qCInfo(RecordLog).noquote() << what << game << Table.HistoryPosition() << Table.HistoryLength()
-                                << StateBytes(Table.State()).toHex();
+    // The table as it stands, the entry at the game's position, which is
+    // what the record now keeps.
+    if (!History.Empty())
+        Log(what, game, History.Entry(History.Position()));
+}
+
+void TGameRecorder::Log(const char* what, const QString& game, const TStepEntry& entry) const
+{
+    qCInfo(RecordLog).noquote() << what << game << entry.N << entry.Kept << StateBytes(entry.State).toHex();
 }

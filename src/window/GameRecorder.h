@@ -1,14 +1,15 @@
 #pragma once
 // The record of the games played, seen from the window: the go-between from the
-// table to the store. It hands the store each step of the table's history as it
-// is made (and each undo and redo), the time on the panel, auto-play, a hint
-// asked for and how the game ended; and it takes an unfinished game up again:
-// its deck dealt and its steps played through the same rules, each checked
-// against the table the record kept, before the real table is touched. It
-// also reads the games played for the statistics, and clears them. Needs no
-// display.
+// form to the store. It hands the store each step the form's commands made, as
+// they report it (and each undo and redo), the time on the panel, auto-play, a
+// hint asked for and how the game ended; and it takes an unfinished game up
+// again: its deck dealt and its steps played through the same rules, each
+// checked against the table the record kept, before the real table is
+// touched, the history so rebuilt handed on to the form. It also reads the
+// games played for the statistics, and clears them. Needs no display.
 
 #include "Deck.h"
+#include "GameHistory.h"
 #include "GameRecord.h"
 #include "Store.h"
 #include "Table.h"
@@ -29,8 +30,9 @@ QString RecordPath();
 TDeckOrder DeckOrderOf(const TDeck& deck);
 // The identity each slot of such an order carries: what TDeck::Arrange takes.
 std::array<TIdentity, SlotCount> IdentitiesOf(const TDeckOrder& order);
-// The table as the record keeps it after each step: where each card lies and
-// which card lies over which.
+// The table as the record keeps it after each step (where each card lies and
+// which card lies over which), and a move as it keeps it: the forms
+// StateBytes.h makes and reads, handed to the store in its own types.
 QByteArray StateBytes(const TState& state);
 TTableMove TableMove(const TStepMove& move);
 TStepMove StoredMove(const TTableMove& move);
@@ -42,6 +44,13 @@ TStepMove StoredMove(const TTableMove& move);
 // left somewhere along the way, when a step is refused or leads elsewhere.
 bool PlayBack(TTable& table, const TGameRecord& game);
 
+// A game taken up again: its record, and its history as the rules rebuilt it
+// from the record, checked step by step, for the table to go on from.
+struct TResumable {
+    TGameRecord Game;
+    TGameHistory History;
+};
+
 class TGameRecorder
 {
 public:
@@ -51,16 +60,18 @@ public:
     // written); the window shows it once the command at hand is over.
     using TTell = std::function<void(const QString& text)>;
 
-    TGameRecorder(const TTable& table, QString path, TSeconds seconds, TTell tell);
+    // history: the game's, as its table writes it, which the log reads.
+    TGameRecorder(const TGameHistory& history, QString path, TSeconds seconds, TTell tell);
 
     // A game is dealt from this deck order (the order before the deal).
     void GameDealt(const TDeckOrder& deck, TDealt dealt, std::optional<qint64> number = std::nullopt);
-    // The table made step n: it stands after it, n steps kept.
-    void StepMade(int n);
+    // A command made a step: the entry the history keeps of it.
+    void StepMade(const TStepEntry& step);
     // An undo or a redo: the table stands after position steps.
     void HistoryMoved(int position);
-    // No step, but a card put back came to the front.
-    void StackingChanged(int position);
+    // No step, but a card put back came to the front: the entry at the
+    // position as it is now.
+    void StackingChanged(const TStepEntry& entry);
     void AutoPlaySet(bool on);
     void HintAsked();
     // Before the end message shows.
@@ -78,7 +89,9 @@ public:
     // this program and checked by playing it through: one whose steps the
     // rules refuse, or that leads to another table than the one kept, is
     // reported and never offered again, and the next is looked at.
-    std::optional<TGameRecord> TakeResumable();
+    // It comes with the history the check rebuilt, so that it is played
+    // through once only.
+    std::optional<TResumable> TakeResumable();
     // The table now plays game, as it stood.
     void Resumed(const TGameRecord& game);
     // The game on the table, while it is recorded.
@@ -110,11 +123,17 @@ public:
     // when every step is taken by the rules and leaves the table the record
     // kept, and its position is among them.
     static bool Replays(const TGameRecord& game);
+    // The same, giving the history the steps rebuilt; nothing for a game
+    // that does not replay.
+    static std::optional<TGameHistory> Replayed(const TGameRecord& game);
 
 private:
     // One write that changes the table the record keeps for the game on the
     // table, told before and after it is committed (tovrel.record).
     void Commit(const std::function<bool(qint64 game)>& write);
+    // The same, for an entry of the history handed in: what the log tells is
+    // that entry.
+    void Commit(const TStepEntry& entry, const std::function<bool(qint64 game)>& write);
     // A write for the game on the table did not go in: the player is told
     // once (by the store, when the file failed), and the rest of the game is
     // not recorded. Play goes on.
@@ -122,8 +141,9 @@ private:
     // Passes on what the store has to tell.
     void Flush();
     void Log(const char* what, const QString& game) const;
+    void Log(const char* what, const QString& game, const TStepEntry& entry) const;
 
-    const TTable& Table;
+    const TGameHistory& History;
     TStore Store;
     TSeconds Seconds;
     TTell Tell;

@@ -5,6 +5,7 @@
 #include "CardSheets.h"
 #include "CardSize.h"
 #include "Coach.h"
+#include "GameHistory.h"
 #include "TableZoom.h"
 #include "TovrelU.h"
 #include "WindowColours.h"
@@ -298,7 +299,7 @@ QString TReviewWindow::StepText(int position) const
 {
     if (position == 0)
         return QStringLiteral("配ったとき");
-    const TTableMove move = Replayed->Table.StepMove(position);
+    const TTableMove move = Replayed->Table.History().Move(position);
     return Utf8(StepWords(StepMoveOf(move, Replayed->Deck)));
 }
 
@@ -316,7 +317,7 @@ void TReviewWindow::SelectionChanged()
         PlayerSelected = true;
     TTable& table = Replayed->Table;
     table.GoToStep(position);
-    const TTableMove move = position > 0 ? table.StepMove(position) : TTableMove{};
+    const TTableMove move = position > 0 ? table.History().Move(position) : TTableMove{};
     const bool card = position > 0 && move.Kind == TTableMove::TKind::Card;
     Picture->Show(&table, &Replayed->Deck, card ? move.Slot : -1);
     const QString about =

@@ -295,30 +295,6 @@ bool TTableScreen::Ask(const QString& text, const QString& take, const QString& 
     return box.clickedButton() == yes;
 }
 
-void TTableScreen::StepMade(int n)
-{
-    if (Hooks.StepMade)
-        Hooks.StepMade(n);
-}
-
-void TTableScreen::HistoryMoved(int position)
-{
-    if (Hooks.HistoryMoved)
-        Hooks.HistoryMoved(position);
-}
-
-void TTableScreen::GameEnding(bool won)
-{
-    if (Hooks.GameEnding)
-        Hooks.GameEnding(won);
-}
-
-void TTableScreen::StackingChanged(int position)
-{
-    if (Hooks.StackingChanged)
-        Hooks.StackingChanged(position);
-}
-
 void TTableScreen::DescribePlace(int s, int p, int depth)
 {
     PlaceText[CheckRange<std::size_t>(s, 0, SlotCount - 1)] = PlaceName(p, depth);

@@ -37,19 +37,13 @@ class TTableScreen : public TTableView, public TWakeScheduler::TScatter
 {
 public:
     // What the screen tells the window: the mouse on a card (every button
-    // alike), the deck made, a message closed; and the game's history as the
-    // table tells it (a step made, an undo or a redo, the game's end), for the
-    // record of the game.
+    // alike), the deck made, a message closed.
     struct THooks {
         TCard::TButtonHandler CardMouseDown;
         TCard::TButtonHandler CardMouseUp;
         TCard::TMoveHandler CardMouseMove;
         std::function<void(TTrump& deck)> DeckMade;
         std::function<void()> MessageClosed;
-        std::function<void(int n)> StepMade;
-        std::function<void(int position)> HistoryMoved;
-        std::function<void(bool won)> GameEnding;
-        std::function<void(int position)> StackingChanged;
         // The empty table painted again, on a picture made anew for a new zoom.
         std::function<void()> RedrawTable;
     };
@@ -111,10 +105,6 @@ public:
     bool Ask(const QString& text, const QString& take, const QString& leave);
     void DescribePlace(int s, int p, int depth) override;
     void MarkHeld(int s, bool on) override;
-    void StepMade(int n) override;
-    void HistoryMoved(int position) override;
-    void GameEnding(bool won) override;
-    void StackingChanged(int position) override;
 
     // --- the idle scatter --------------------------------------------------------
     void ReadyScatter() override;

@@ -67,10 +67,10 @@ void TFormClock::keyPressEvent(QKeyEvent* event)
     const TPaceReport::TSweepSpan sweep(Pace);
     RunHandler([&] {
         if (pile)
-            Table->KeyPile(key - Qt::Key_0);
+            Recorded(Table->KeyPile(key - Qt::Key_0));
         else if (enter)
-            Table->KeyClock();
+            Recorded(Table->KeyClock());
         else
-            Table->KeyPutBack();
+            Recorded(Table->KeyPutBack());
     });
 }

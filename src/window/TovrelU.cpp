@@ -3,6 +3,7 @@
 #include "Coach.h"
 #include "DealDialog.h"
 #include "Deals.h"
+#include "GameHistory.h"
 #include "HintFrame.h"
 #include "ReviewWindow.h"
 #include "Solver.h"
@@ -128,13 +129,9 @@ TFormClock::TFormClock(TClock clock, QWidget* parent) : QWidget(parent)
     hooks.MessageClosed = [this] { Scheduler->IdleStarts(); };
     // The record hears of each step as it is made, and of the end before the
     // end message shows.
-    hooks.StepMade = [this](int n) { Record().StepMade(n); };
-    hooks.HistoryMoved = [this](int position) { Record().HistoryMoved(position); };
-    hooks.StackingChanged = [this](int position) { Record().StackingChanged(position); };
-    hooks.GameEnding = [this](bool won) { Record().GameEnded(won); };
     hooks.RedrawTable = [this] { DrawTable(); };
     Screen = std::make_unique<TTableScreen>(*this, *ImageTable, *Panel, Random, Pace, std::move(hooks));
-    Table = std::make_unique<TTable>(*Screen);
+    Table = std::make_unique<TTable>(*Screen, Steps);
 
     TimerSakusei = new QTimer(this);
     TWakeScheduler::TWindow& woken = *this;
@@ -231,8 +228,9 @@ void TFormClock::PlayingTick()
 
 // --- buttons -----------------------------------------------------------------
 
-void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
+void TFormClock::StartGame(TDealt dealt, const TResumable* taken)
 {
+    const TGameRecord* resumed = taken == nullptr ? nullptr : &taken->Game;
     // A press before the first tick finds no deck yet: make it as that tick would.
     TTrump& deck = Screen->MakeDeck();
     // A game taken up again is dealt from its own deck order, which then stays,
@@ -245,10 +243,12 @@ void TFormClock::StartGame(TDealt dealt, const TGameRecord* resumed)
     DrawTable();
     Table->DealAndPlay();
     if (resumed != nullptr) {
-        // Its steps played again, quietly, through the same rules that made
-        // them (the record checked that they lead where they led), then the
-        // undone ones taken back, and the table shown as it stood.
-        PlayBack(*Table, *resumed);
+        // Its history as the check rebuilt it, through the same rules that
+        // made its steps (each leading where it led): the table goes to the
+        // game's position in it, the undone steps there for redo, and is
+        // shown as it stood.
+        Steps = taken->History;
+        Table->GoToStep(resumed->Position);
         Table->SetAutoMode(resumed->AutoPlay);
         Table->LayOut();
         Record().Resumed(*resumed);
@@ -302,6 +302,9 @@ void TFormClock::DealOrder(const std::array<TIdentity, SlotCount>& order, std::o
 void TFormClock::ButtonGiveUpClick()
 {
     LetGoOfMouse();
+    // The end is recorded before its message shows.
+    if (Table->Playing())
+        Record().GameEnded(false);
     Table->GameOver(false);
 }
 
@@ -315,7 +318,8 @@ void TFormClock::ButtonJidouClick()
         ButtonJidou->repaint();
     }
     const TPaceReport::TSweepSpan sweep(Pace);
-    const bool on = Table->ToggleAutoMode();
+    Recorded(Table->ToggleAutoMode());
+    const bool on = Table->AutoMode();
     ButtonJidou->setText(on ? ManualCaption : AutoCaption);
     if (Table->Playing())
         Record().AutoPlaySet(on);
@@ -389,7 +393,7 @@ void TFormClock::CardMouseDown(TCard* sender, Qt::MouseButton, TShiftState shift
 {
     // A card taken into the hand has not moved yet, but the hint is done with.
     Screen->Hint().Clear();
-    Table->CardMouseDown(sender->Tag(), shift.Double, x, y);
+    Recorded(Table->CardMouseDown(sender->Tag(), shift.Double, x, y));
 }
 
 void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
@@ -406,7 +410,24 @@ void TFormClock::CardMouseMove(TCard* sender, TShiftState, int x, int y)
 void TFormClock::CardMouseUp(TCard* sender, Qt::MouseButton, TShiftState, int, int)
 {
     const TPaceReport::TSweepSpan sweep(Pace);
-    Table->CardMouseUp(sender->Tag());
+    Recorded(Table->CardMouseUp(sender->Tag()));
+}
+
+void TFormClock::Recorded(const TCommandResult& made)
+{
+    // What the command made, in the order it made it; a won game's end is
+    // recorded before its message shows, and the message ends the game.
+    if (made.Restacked)
+        Record().StackingChanged(*made.Restacked);
+    if (made.Step)
+        Record().StepMade(*made.Step);
+    if (made.Moved)
+        Record().HistoryMoved(*made.Moved);
+    if (made.Won) {
+        if (Table->Playing())
+            Record().GameEnded(true);
+        Table->GameOver(true);
+    }
 }
 
 void TFormClock::LetGoOfMouse()
@@ -484,12 +505,12 @@ bool TFormClock::CanHint() const
 
 void TFormClock::UndoClick()
 {
-    Table->Undo();
+    Recorded(Table->Undo());
 }
 
 void TFormClock::RedoClick()
 {
-    Table->Redo();
+    Recorded(Table->Redo());
 }
 
 void TFormClock::HintClick()
@@ -528,7 +549,7 @@ TGameRecorder& TFormClock::Record()
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("record.sqlite"));
         Recorder = std::make_unique<TGameRecorder>(
-            *Table, path,
+            Steps, path,
             [this] {
                 // A game left running for decades still reads as a time, not
                 // as a number wrapped round past what an int holds.
@@ -552,11 +573,11 @@ void TFormClock::ResumeClick()
     LetGoOfMouse();
     // The idle ticks up to the press come first, as before any deal.
     Scheduler->CatchUpIdle();
-    const std::optional<TGameRecord> game = Record().TakeResumable();
+    const std::optional<TResumable> game = Record().TakeResumable();
     if (!game)
         return;
     Screen->Hint().Clear();
-    StartGame(game->Dealt, &*game);
+    StartGame(game->Game.Dealt, &*game);
 }
 
 // --- numbered deals, the statistics, and whether a deal can be won ---------------
@@ -618,7 +639,8 @@ void TFormClock::LostStepClick()
         return;
     // The steps done, played again on a table of the coach's own: the table
     // on screen is not touched while the solver looks.
-    const TLostStep answer = FindLostStep(HistoryOfTable(*Table, *Screen->Deck()));
+    // What the solver said of a position once is kept with the history.
+    const TLostStep answer = FindLostStep(HistoryOfTable(*Table, *Screen->Deck()), {}, &Steps);
     const QString text = QString::fromStdString(LostStepSentence(answer));
     if (answer.Verdict != TGameVerdict::LostAtStep) {
         Screen->Inform(text);
@@ -632,7 +654,7 @@ void TFormClock::GoBackTo(int position)
 {
     // As undo takes steps back, all at once: redo brings them again, and the
     // record counts them taken back (a win after it is a win with help).
-    if (!HandEmpty() || !Table->Playing() || position >= Table->HistoryPosition())
+    if (!HandEmpty() || !Table->Playing() || position >= Table->History().Position())
         return;
     Screen->Hint().Clear();
     Table->GoToStep(position);
@@ -689,7 +711,7 @@ void TFormClock::DemonstrationStep()
     Screen->BringToFront(s);
     Screen->SlideCard(s, from, Table->CardPos(s));
     Table->LayOut();
-    Record().StepMade(Table->HistoryPosition());
+    Record().StepMade(Table->History().Entry(Table->History().Position()));
     if (DemoNext < DemoLine.size())
         return;
     // The whole line: the dial is complete, and the game ends as a win shows,
@@ -698,7 +720,9 @@ void TFormClock::DemonstrationStep()
     qApp->removeEventFilter(this);
     Table->SetAutoMode(DemoAutoWasOn);
     Record().Demonstrated();
-    Table->CheckClear();
+    TCommandResult finished;
+    finished.Won = Table->DialComplete();
+    Recorded(finished);
 }
 
 void TFormClock::StopDemonstration()
@@ -718,8 +742,8 @@ void TFormClock::ReviewTableClick()
     if (!CanHint())
         return;
     TReviewGame game{TableOrder, {}};
-    for (int step = 1; step <= Table->HistoryPosition(); ++step)
-        game.Moves.push_back(Table->StepMove(step));
+    for (int step = 1; step <= Table->History().Position(); ++step)
+        game.Moves.push_back(Table->History().Move(step));
     OpenReview(std::move(game), DeckNumber);
 }
 
@@ -766,7 +790,7 @@ void TFormClock::PlayFrom(const TReviewGame& game, int position, std::optional<q
     for (int step = 0; step < steps; ++step) {
         if (!Table->ReplayStep(game.Moves[static_cast<std::size_t>(step)]))
             break;
-        Record().StepMade(Table->HistoryPosition());
+        Record().StepMade(Table->History().Entry(Table->History().Position()));
     }
     Table->LayOut();
     Record().HintAsked();

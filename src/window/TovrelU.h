@@ -11,6 +11,7 @@
 // its number (TDealDialog) and the statistics (TStatsWindow).
 
 #include "FormLayout.h"
+#include "GameHistory.h"
 #include "GameRecorder.h"
 #include "PaceReport.h"
 #include "RandomBelow.h"
@@ -84,7 +85,7 @@ public:
     // the auto button as a new game has them. Every game starts here: one the
     // record is told was dealt as dealt says, or an unfinished one taken up
     // again (resumed), which comes back as it stood.
-    void StartGame(TDealt dealt = TDealt::Start, const TGameRecord* resumed = nullptr);
+    void StartGame(TDealt dealt = TDealt::Start, const TResumable* resumed = nullptr);
 
     // Deals deal number `number` (FirstDealNumber .. LastDealNumber, a range
     // error otherwise) as a new game: the deck takes that deal's order, which
@@ -131,6 +132,8 @@ private:
     // Made at the first need of it, not before: the record's file is opened at
     // its first use, after the window is up.
     TGameRecorder& Record();
+    // Records what a command made, and ends a game it won.
+    void Recorded(const TCommandResult& made);
     // Ctrl+R, and the menu's 「中断したゲームを再開」: the most recent
     // unfinished game, as it stood when it was left.
     void ResumeClick();
@@ -240,7 +243,12 @@ private:
     std::unique_ptr<TFormLayout> Layout;
     std::unique_ptr<TTimePanel> Panel;
     std::unique_ptr<TTableScreen> Screen;
-    // The table: piles, records, rules; it shows itself through Screen.
+    // The game's history: the states, where the game stands in them, the
+    // moves that made them and what the solver said of them. The table
+    // writes it as its commands make steps; the coach and the review read it.
+    TGameHistory Steps;
+    // The table: piles, records, rules, the hand; it shows itself through
+    // Screen and keeps its history in Steps.
     std::unique_ptr<TTable> Table;
     std::unique_ptr<TWakeScheduler> Scheduler;
     TTableMenu* Menu = nullptr;
