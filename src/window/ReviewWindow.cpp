@@ -219,15 +219,7 @@ TReviewWindow::TReviewWindow(TReviewGame game, TReviewAccess access, QWidget* pa
     List->setColumnCount(ColumnCount);
     List->setHeaderLabels(
         {QStringLiteral("手"), QStringLiteral("動かしたカード"), QStringLiteral("判定"), QStringLiteral("")});
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setAllColumnsShowFocus(true);
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List->setSelectionMode(QAbstractItemView::SingleSelection);
-    List->header()->setSectionsMovable(false);
     List->header()->setStretchLastSection(true);
-    List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     Picture = new TReviewTable(this);
     Caption = new QLabel(this);

@@ -14,8 +14,18 @@ class TRowsList : public QTreeWidget
 {
 public:
     // shown: the rows the list asks room for; atLeast: the least it keeps.
+    // A list of rows read whole, one chosen at a time, nothing edited, its
+    // columns as wide as their contents and never moved.
     TRowsList(int shown, int atLeast, QWidget* parent = nullptr) : QTreeWidget(parent), Shown(shown), AtLeast(atLeast)
     {
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
+        setAllColumnsShowFocus(true);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        header()->setSectionsMovable(false);
+        header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
 
     QSize sizeHint() const override { return {ColumnsWidth(), HeightFor(Shown)}; }

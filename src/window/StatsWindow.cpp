@@ -132,15 +132,7 @@ TStatsWindow::TStatsWindow(TAccess access, QWidget* parent) : QDialog(parent), A
     List->setColumnCount(ColumnCount);
     List->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("配り方"), QStringLiteral("結果"),
                            QStringLiteral("時間"), QStringLiteral("手数")});
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setAllColumnsShowFocus(true);
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List->setSelectionMode(QAbstractItemView::SingleSelection);
-    List->header()->setSectionsMovable(false);
     List->header()->setStretchLastSection(false);
-    List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(List, &QTreeWidget::itemSelectionChanged, this, &TStatsWindow::SelectionChanged);
     connect(List, &QTreeWidget::itemDoubleClicked, this, &TStatsWindow::PlayAgain);
 
