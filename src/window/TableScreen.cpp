@@ -123,8 +123,8 @@ void TTableScreen::FitZoom(const TTableZoom& zoom)
 {
     if (zoom == Zoom())
         return;
-    Image.SetZoom(zoom); // made anew
-    RepaintPicture();
+    Image.SetZoom(zoom); // made anew, bare on its ground
+    LayAgain();
     if (Trump) {
         for (std::size_t s = 0; s < SlotCount; ++s) {
             TCard* card = Trump->Cards[s];
@@ -140,8 +140,15 @@ void TTableScreen::RepaintPicture()
 {
     if (Image.Picture().isNull())
         return; // made at the first stamp or fill
-    const std::int64_t scattered = ScatteredSince;
     Image.Renew();
+    LayAgain();
+}
+
+void TTableScreen::LayAgain()
+{
+    if (Image.Picture().isNull())
+        return;
+    const std::int64_t scattered = ScatteredSince;
     if (Image.Painted() && Hooks.RedrawTable)
         Hooks.RedrawTable();
     ScatteredSince = scattered;

@@ -141,6 +141,9 @@ private:
     // The picture is made anew: the table painted again if it had been, and
     // the faces the scatter left since laid again at the new size.
     void RepaintPicture();
+    // On a picture just made anew: the table painted again if it had been, and
+    // the faces the scatter left laid again.
+    void LayAgain();
     void DescribeCard(int s);
 
     QWidget& Window;
