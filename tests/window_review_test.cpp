@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "widget_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,21 +122,6 @@ TReviewTable& PictureOf(QWidget& window)
     auto* picture = window.findChild<TReviewTable*>();
     EXPECT_NE(picture, nullptr);
     return *picture;
-}
-
-QPushButton* Button(QWidget& window, const QString& caption)
-{
-    for (QPushButton* button : window.findChildren<QPushButton*>())
-        if (button->text() == caption)
-            return button;
-    ADD_FAILURE() << "no button " << Text(caption);
-    return nullptr;
-}
-
-QString Accessible(QWidget* widget, QAccessible::Text text)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face != nullptr ? face->text(text) : QString();
 }
 
 // Waits, the events handled, until every verdict has come.

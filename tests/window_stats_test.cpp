@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "widget_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,15 +168,6 @@ struct TRecordFake {
     }
 };
 
-QPushButton* Button(QWidget& window, const QString& caption)
-{
-    for (QPushButton* button : window.findChildren<QPushButton*>())
-        if (button->text() == caption)
-            return button;
-    ADD_FAILURE() << "no button " << Text(caption);
-    return nullptr;
-}
-
 // The label a screen reader knows by this name.
 QLabel* Named(QWidget& window, const QString& name)
 {
@@ -194,12 +187,6 @@ QLabel* ValueOf(QWidget& window, const QString& caption)
                 return value;
     ADD_FAILURE() << "no value beside the caption " << Text(caption);
     return nullptr;
-}
-
-QString Accessible(QWidget* widget, QAccessible::Text text)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face != nullptr ? face->text(text) : QString();
 }
 
 QTreeWidget& ListOf(QWidget& window)
